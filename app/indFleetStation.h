@@ -6,10 +6,10 @@
 
 #include "files/indFleetLog.h"
 #include "link/cmcSerialPort.h"
+#include "link/indCloneFlow.h"
+#include "link/indCloneMan.h"
+#include "link/indCloneObserver.h"
 #include "model/cmcEeprom.h"
-#include "model/indCloneFlow.h"
-#include "model/indCloneMan.h"
-#include "model/indCloneObserver.h"
 #include "runtime/cmcPrompt.h"
 
 class cmcGTex;

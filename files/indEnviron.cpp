@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "files/cmcInstanceLock.h"
-#include "files/cmcKeyStore.h"
+#include "runtime/cmcKeyStore.h"
 
 namespace {
 

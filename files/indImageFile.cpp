@@ -1,10 +1,10 @@
 #include "files/indImageFile.h"
 
-#include "runtime/cmcPrompt.h"
 #include "files/FileErr.h"
 #include "files/cmcRcfFile.h"
 #include "model/cmcEeprom.h"
 #include "model/indModelRules.h"
+#include "runtime/cmcPrompt.h"
 #include "text/cmcGTex.h"
 
 namespace rules = indModelRules;
@@ -26,7 +26,7 @@ int indImageFile::Load(const std::string& path, cmcEeprom& image, bool initial) 
     cmcRcfFile file(m_table, m_prompt);
     file.SetImage(&work);
     file.SetIds(rules::kModelCode, rules::kExtraCode);
-    file.SetModelCheck(rules::CheckFileModel);
+    file.SetModelCheck(CheckFileModel);
     file.SetMapRevCheck(rules::CheckMapRev);
     AddrRangeList coverage = rules::GetRangeList(rules::kRangeLoadCoverage);
     int result = file.ReadImage(path, initial ? &coverage : nullptr);
@@ -65,4 +65,16 @@ void indImageFile::ShowInitialFileError(const std::string& path) {
     }
     m_prompt->Message(text, m_table.GetLine("GI_Sys_AppTitle", 0), cmcPrompt::Icon::Stop,
                       cmcPrompt::Buttons::Ok);
+}
+
+bool indImageFile::CheckFileModel(uint32_t model, uint32_t extra, int& result) {
+    if (model != rules::kModelCode) {
+        result = FileErr::kModel;
+        return false;
+    }
+    if (extra != rules::kExtraCode) {
+        result = FileErr::kExtra;
+        return false;
+    }
+    return true;
 }

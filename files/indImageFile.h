@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 class cmcEeprom;
@@ -32,6 +33,12 @@ public:
 
     // The start-up failure box naming the initial image file.
     void ShowInitialFileError(const std::string& path);
+
+    // Model check of image files: accepts this radio's model code with its
+    // extra code. Otherwise sets result to 3 (model code differs) or 4 (extra
+    // code differs) and rejects. The controller's own follow-up on acceptance
+    // (model index, model initialisation) is the controller's.
+    static bool CheckFileModel(uint32_t model, uint32_t extra, int& result);
 
 private:
     int Load(const std::string& path, cmcEeprom& image, bool initial);

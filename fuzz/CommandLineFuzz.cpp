@@ -8,8 +8,8 @@
 #include "FuzzSupport.h"
 #include "app/indCommandLine.h"
 #include "files/cmcInstanceLock.h"
-#include "files/cmcMemoryKeyStore.h"
 #include "files/indEnviron.h"
+#include "runtime/cmcMemoryKeyStore.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "FuzzSupport.h"
 #include "files/cmcInstanceLock.h"
-#include "files/cmcMemoryKeyStore.h"
 #include "files/indEnviron.h"
+#include "runtime/cmcMemoryKeyStore.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "files/cmcKeyStore.h"
+#include "runtime/cmcKeyStore.h"
 
 namespace {
 

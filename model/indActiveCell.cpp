@@ -2,13 +2,13 @@
 
 #include "model/cmcChType.h"
 #include "model/datClipCh.h"
-#include "model/indActiveCellCanvas.h"
 #include "model/indActiveCellFields.h"
 #include "model/indActiveCellIds.h"
 #include "model/indActiveCellRows.h"
 #include "model/indDocHost.h"
 #include "model/indLinkNames.h"
 #include "runtime/cmcEvMan.h"
+#include "sheet/cmcCellCanvas.h"
 #include "sheet/cmcCellCapsule.h"
 #include "sheet/cmcCellObj.h"
 #include "text/cmcGTex.h"
@@ -327,5 +327,5 @@ void indActiveCell::DrawQuarterPillar(cmcCellCapsule& request) {
     }
     cmcRect band = request.rect;
     band.top = band.bottom - 3 * (band.bottom - band.top) / 10;
-    static_cast<indActiveCellCanvas*>(request.canvas)->FillRect(band, kGrey);
+    static_cast<cmcCellCanvas*>(request.canvas)->FillRect(band, kGrey);
 }

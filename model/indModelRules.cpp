@@ -1,6 +1,5 @@
 #include "model/indModelRules.h"
 
-#include "files/FileErr.h"
 #include "model/cmcChType.h"
 #include "model/cmcEeprom.h"
 #include "model/datCh.h"
@@ -44,18 +43,6 @@ AddrRangeList GetRangeList(int selector) {
         }
     }
     return {kFileSpan, kAddrRangeEnd};
-}
-
-bool CheckFileModel(uint32_t model, uint32_t extra, int& result) {
-    if (model != kModelCode) {
-        result = FileErr::kModel;
-        return false;
-    }
-    if (extra != kExtraCode) {
-        result = FileErr::kExtra;
-        return false;
-    }
-    return true;
 }
 
 bool CheckMapRev(int32_t mapRev) {

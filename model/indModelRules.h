@@ -27,12 +27,6 @@ inline constexpr int kRangeLoadCoverage = 6;
 // get the span that files hold.
 AddrRangeList GetRangeList(int selector);
 
-// Model check of image files: accepts model code 0x4001 with extra code
-// 0x0021. Otherwise sets result to 3 (model code differs) or 4 (extra code
-// differs) and rejects. The controller's own follow-up on acceptance (model
-// index, model initialisation) is the controller's.
-bool CheckFileModel(uint32_t model, uint32_t extra, int& result);
-
 // Map revision check of image files: revisions below 2 load, including -1
 // for a file without a revision line.
 bool CheckMapRev(int32_t mapRev);

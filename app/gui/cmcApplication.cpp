@@ -7,20 +7,20 @@
 #include <QScreen>
 #include <cstdio>
 
-#include "runtime/cmcEvMan.h"
 #include "app/gui/TForm1.h"
 #include "app/gui/cmcDemoRadio.h"
 #include "app/gui/cmcImageLists.h"
 #include "app/gui/cmcQtPrompt.h"
-#include "app/gui/cmcQtText.h"
 #include "app/gui/indMain.h"
-#include "runtime/qt/cmcQtTimerHost.h"
 #include "files/cmcCompanionFiles.h"
 #include "files/indEnviron.h"
 #include "files/indSettingsPlace.h"
 #include "files/qt/cmcQtInstanceLock.h"
-#include "files/qt/cmcQtKeyStore.h"
 #include "link/cmcPortMap.h"
+#include "runtime/cmcEvMan.h"
+#include "runtime/qt/cmcQtKeyStore.h"
+#include "runtime/qt/cmcQtTimerHost.h"
+#include "sheet/qt/cmcQtText.h"
 #include "text/cmcGTex.h"
 #include "util/cmcFatal.h"
 

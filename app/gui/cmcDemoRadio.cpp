@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "app/gui/cmcQtText.h"
+#include "sheet/qt/cmcQtText.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "files/cmcMemoryKeyStore.h"
 #include "link/cmcPortMap.h"
+#include "runtime/cmcMemoryKeyStore.h"
 
 class QProcess;
 class QTemporaryDir;

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QProcess>
 
-#include "app/gui/cmcQtText.h"
+#include "sheet/qt/cmcQtText.h"
 #include "text/cmcGTex.h"
 
 cmcEditorRun::cmcEditorRun(cmcGTex& table, cmcPrompt& prompt, QString folder)

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "app/gui/cmcQtText.h"
+#include "sheet/qt/cmcQtText.h"
 
 using cmcQtText::FromCp932;
 

@@ -10,8 +10,8 @@
 
 #include "app/cmcDocument.h"
 #include "app/cmcRevision.h"
-#include "app/gui/cmcQtFont.h"
-#include "app/gui/cmcQtText.h"
+#include "sheet/qt/cmcQtFont.h"
+#include "sheet/qt/cmcQtText.h"
 #include "text/cmcGTex.h"
 
 using cmcQtText::FromCp932;

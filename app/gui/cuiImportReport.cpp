@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/gui/cmcQtText.h"
+#include "sheet/qt/cmcQtText.h"
 #include "text/cmcGTex.h"
 
 using cmcQtText::FromCp932;

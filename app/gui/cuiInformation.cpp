@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "app/cmcWorkArea.h"
-#include "app/gui/cmcQtText.h"
+#include "model/qt/cuiSheetPanel.h"
+#include "sheet/qt/cmcQtText.h"
 #include "sheet/qt/cuiGrid.h"
-#include "sheet/qt/cuiSheetPanel.h"
 #include "text/cmcGTex.h"
 
 cuiInformation::SheetFactory cuiInformation::PanelFactory(indDocHost& host) {

@@ -14,9 +14,9 @@
 #include "model/AddrRange.h"
 #include "model/datClipCh.h"
 #include "model/indDocHost.h"
+#include "model/qt/cuiSheetPanel.h"
 #include "sheet/cmcCellContext.h"
 #include "sheet/cmcFCache.h"
-#include "sheet/qt/cuiSheetPanel.h"
 
 class QAction;
 class QMenu;

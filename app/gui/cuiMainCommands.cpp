@@ -13,10 +13,10 @@
 #include "app/gui/cuiRadioCommands.h"
 #include "model/indActiveCell.h"
 #include "model/indImageDiff.h"
+#include "model/qt/cuiSheetPanel.h"
 #include "runtime/cmcEvMan.h"
 #include "sheet/cuiSheet.h"
 #include "sheet/cuiTree.h"
-#include "sheet/qt/cuiSheetPanel.h"
 
 bool cuiMain::CommandState(int32_t link, cmcCellCapsule& request) {
     return m_commands.State(link, request);

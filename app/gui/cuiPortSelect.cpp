@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "runtime/cmcPrompt.h"
-#include "app/gui/cmcQtFont.h"
-#include "app/gui/cmcQtText.h"
+#include "sheet/qt/cmcQtFont.h"
+#include "sheet/qt/cmcQtText.h"
 #include "text/cmcGTex.h"
 
 using cmcQtText::FromCp932;

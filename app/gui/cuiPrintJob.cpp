@@ -7,17 +7,17 @@
 #include <QWidget>
 #include <cmath>
 
-#include "runtime/cmcEvMan.h"
-#include "runtime/cmcPrompt.h"
-#include "app/gui/cmcQtFont.h"
 #include "app/gui/cuiPrintProgress.h"
 #include "model/indActiveCell.h"
 #include "model/indDocHost.h"
 #include "model/iuiSh_Factory.h"
+#include "runtime/cmcEvMan.h"
+#include "runtime/cmcPrompt.h"
 #include "sheet/cmcPrintJob.h"
 #include "sheet/cmcPrintLayout.h"
 #include "sheet/cuiSheet.h"
 #include "sheet/cuiSheetPrint.h"
+#include "sheet/qt/cmcQtFont.h"
 #include "sheet/qt/cmcQtPrintMeasurer.h"
 #include "sheet/qt/cmcQtPrintTarget.h"
 #include "text/cmcGTex.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/gui/cmcQtText.h"
+#include "sheet/qt/cmcQtText.h"
 #include "text/cmcGTex.h"
 
 namespace {

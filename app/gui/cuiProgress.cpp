@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/cmcProgressBar.h"
-#include "app/gui/cmcQtText.h"
+#include "sheet/qt/cmcQtText.h"
 #include "text/cmcGTex.h"
 
 cuiProgress::cuiProgress(QWidget& owner, cmcGTex& table)

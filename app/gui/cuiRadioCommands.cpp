@@ -3,10 +3,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "runtime/cmcEvMan.h"
 #include "app/cmcPortChoice.h"
-#include "runtime/cmcPrompt.h"
-#include "app/gui/cmcQtText.h"
 #include "app/gui/cuiInformation.h"
 #include "app/gui/cuiPortSelect.h"
 #include "app/gui/cuiProgress.h"
@@ -16,6 +13,9 @@
 #include "link/cmcPortMap.h"
 #include "model/indDocHost.h"
 #include "model/indModelRules.h"
+#include "runtime/cmcEvMan.h"
+#include "runtime/cmcPrompt.h"
+#include "sheet/qt/cmcQtText.h"
 #include "text/cmcGTex.h"
 
 namespace {

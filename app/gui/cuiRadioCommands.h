@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "model/indCloneFlow.h"
-#include "model/indCloneMan.h"
-#include "model/indCloneObserver.h"
+#include "link/indCloneFlow.h"
+#include "link/indCloneMan.h"
+#include "link/indCloneObserver.h"
 
 class QWidget;
 class cmcEeprom;

@@ -4,20 +4,20 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "runtime/cmcEvMan.h"
-#include "runtime/cmcEvent.h"
 #include "app/cmcPathName.h"
-#include "runtime/cmcPrompt.h"
 #include "app/gui/TForm1.h"
 #include "app/gui/cmcEditorRun.h"
-#include "app/gui/cmcQtText.h"
 #include "app/indCommandLine.h"
 #include "files/indEnviron.h"
 #include "model/indActiveCell.h"
 #include "model/indModelRules.h"
 #include "model/iuiTree.h"
+#include "runtime/cmcEvMan.h"
+#include "runtime/cmcEvent.h"
+#include "runtime/cmcPrompt.h"
 #include "sheet/cmcCellCapsule.h"
 #include "sheet/cuiSheet.h"
+#include "sheet/qt/cmcQtText.h"
 #include "text/cmcGTex.h"
 #include "util/cmcStr.h"
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "app/gui/cmcQtColor.h"
+#include "sheet/qt/cmcQtColor.h"
 
 void cmcQtCanvas::FillRect(const cmcRect& rect, uint32_t color) {
     m_painter.fillRect(ToQRect(rect), cmcQtColor::ToQColor(color, m_palette));

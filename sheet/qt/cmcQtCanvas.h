@@ -2,14 +2,14 @@
 #include <QPalette>
 #include <QRect>
 
-#include "model/indActiveCellCanvas.h"
+#include "sheet/cmcCellCanvas.h"
 #include "sheet/cmcRect.h"
 
 class QPainter;
 
 // The surface a cell's link may draw on while the grid or the printer
 // paints it: a painter with the palette that resolves system colours.
-class cmcQtCanvas : public indActiveCellCanvas {
+class cmcQtCanvas : public cmcCellCanvas {
 public:
     cmcQtCanvas(QPainter& painter, const QPalette& palette)
         : m_painter(painter), m_palette(palette) {}

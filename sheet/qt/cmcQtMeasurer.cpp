@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 #include <string>
 
-#include "app/gui/cmcQtFont.h"
-#include "app/gui/cmcQtText.h"
+#include "sheet/qt/cmcQtFont.h"
+#include "sheet/qt/cmcQtText.h"
 
 cmcTextMeasurer::Size cmcQtMeasurer::Measure(const cmcFont& font, std::string_view line) const {
     const QFontMetrics metrics(cmcQtFont::ToQFont(font));

@@ -4,12 +4,12 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
-#include "app/gui/cmcQtColor.h"
-#include "app/gui/cmcQtText.h"
 #include "sheet/cuiSheet.h"
 #include "sheet/cuiSheetPrint.h"
-#include "sheet/qt/cuiGridPainter.h"
 #include "sheet/qt/cmcQtCanvas.h"
+#include "sheet/qt/cmcQtColor.h"
+#include "sheet/qt/cmcQtText.h"
+#include "sheet/qt/cuiGridPainter.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ void cmcQtPrintTarget::PrintBlock(const cmcPrintBlock& block, const cmcRect& at)
     for (const cuiSheetPrint::PageCell& cell : m_sheet->PageCells(block, at)) {
         m_painter.setClipRect(ToQRect(cell.clip));
         const cuiSheetPaint paint = sheet.PaintCell(cell.col, cell.row, cell.rect, false,
-                                                    static_cast<indActiveCellCanvas*>(this));
+                                                    static_cast<cmcCellCanvas*>(this));
         cuiGridPainter::Draw(m_painter, paint, m_palette);
     }
     m_painter.restore();

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "model/indActiveCellCanvas.h"
+#include "sheet/cmcCellCanvas.h"
 #include "sheet/cmcPrintLayout.h"
 #include "sheet/cmcPrintTarget.h"
 
@@ -15,7 +15,7 @@ class cuiSheetPrint;
 // The printer canvas: pages, their frame and the sheets' blocks drawn with a
 // painter on a paged device (a printer or a PDF file). Cells are painted
 // from the sheet's paint descriptions, as on the screen.
-class cmcQtPrintTarget : public cmcPrintTarget, public indActiveCellCanvas {
+class cmcQtPrintTarget : public cmcPrintTarget, public cmcCellCanvas {
 public:
     // The two lines of the page frame, code page 932.
     struct FrameTexts {
@@ -38,7 +38,7 @@ public:
     void PrintBlock(const cmcPrintBlock& block, const cmcRect& at) override;
     bool Cancelled() const override;
 
-    // indActiveCellCanvas: links that draw fill on the page.
+    // cmcCellCanvas: links that draw fill on the page.
     void FillRect(const cmcRect& rect, uint32_t color) override;
 
 private:

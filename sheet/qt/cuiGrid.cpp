@@ -13,10 +13,10 @@
 #include <set>
 
 #include "runtime/cmcEvMan.h"
-#include "app/gui/cmcQtColor.h"
-#include "app/gui/cmcQtFont.h"
-#include "app/gui/cmcQtText.h"
 #include "sheet/qt/cmcQtCanvas.h"
+#include "sheet/qt/cmcQtColor.h"
+#include "sheet/qt/cmcQtFont.h"
+#include "sheet/qt/cmcQtText.h"
 #include "sheet/qt/cuiGridEditor.h"
 #include "sheet/qt/cuiGridKeys.h"
 #include "sheet/qt/cuiGridPainter.h"
@@ -445,7 +445,7 @@ void cuiGrid::PaintOne(QPainter& painter, int32_t col, int32_t row) {
     cmcQtCanvas canvas(painter, palette());
     const cuiSheetPaint paint =
         m_sheet->PaintCell(col, row, cell, hasFocus() || m_editor->hasFocus(),
-                           static_cast<indActiveCellCanvas*>(&canvas));
+                           static_cast<cmcCellCanvas*>(&canvas));
     cuiGridPainter::Draw(painter, paint, palette());
 }
 

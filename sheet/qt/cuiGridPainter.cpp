@@ -5,11 +5,11 @@
 #include <QPolygonF>
 #include <vector>
 
-#include "app/gui/cmcQtColor.h"
-#include "app/gui/cmcQtFont.h"
-#include "app/gui/cmcQtText.h"
 #include "sheet/cmcColor.h"
 #include "sheet/qt/cmcQtCanvas.h"
+#include "sheet/qt/cmcQtColor.h"
+#include "sheet/qt/cmcQtFont.h"
+#include "sheet/qt/cmcQtText.h"
 
 namespace {
 

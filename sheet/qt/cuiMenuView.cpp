@@ -6,10 +6,10 @@
 #include <QMenuBar>
 #include <utility>
 
-#include "app/gui/cmcQtText.h"
 #include "runtime/cmcEvent.h"
 #include "sheet/cuiMenu.h"
 #include "sheet/qt/cmcQtAction.h"
+#include "sheet/qt/cmcQtText.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "runtime/cmcEvent.h"
-#include "app/gui/cmcQtText.h"
 #include "sheet/cuiToolBar.h"
 #include "sheet/qt/cmcQtAction.h"
+#include "sheet/qt/cmcQtText.h"
 
 cuiToolBarView::cuiToolBarView(cuiToolBar& model, QToolBar* bar, QList<QIcon> images,
                                cmcEvMan* events)

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "runtime/cmcEvent.h"
-#include "app/gui/cmcQtColor.h"
-#include "app/gui/cmcQtFont.h"
-#include "app/gui/cmcQtText.h"
 #include "sheet/cuiTree.h"
+#include "sheet/qt/cmcQtColor.h"
+#include "sheet/qt/cmcQtFont.h"
+#include "sheet/qt/cmcQtText.h"
 
 cuiTreeView::cuiTreeView(cuiTree& model, QList<QIcon> images, QWidget* parent, cmcEvMan* events,
                          OverlayImages overlays)

@@ -11,9 +11,9 @@
 #include <fstream>
 
 #include "PtyPair.h"
-#include "runtime/cmcVirtualTimerHost.h"
-#include "files/cmcMemoryKeyStore.h"
 #include "link/cmcPortMap.h"
+#include "runtime/cmcMemoryKeyStore.h"
+#include "runtime/cmcVirtualTimerHost.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "FirstInstanceLock.h"
 #include "TestSupport.h"
-#include "runtime/cmcEvMan.h"
-#include "runtime/cmcVirtualTimerHost.h"
-#include "files/cmcMemoryKeyStore.h"
 #include "files/indEnviron.h"
+#include "runtime/cmcEvMan.h"
+#include "runtime/cmcMemoryKeyStore.h"
+#include "runtime/cmcVirtualTimerHost.h"
 #include "text/BuiltinTable.h"
 #include "text/cmcGTex.h"
 #include "util/Cp932.h"

@@ -15,7 +15,6 @@
 #include "TestSupport.h"
 #include "app/cmcDocument.h"
 #include "files/cmcCsvFile.h"
-#include "files/cmcMemoryKeyStore.h"
 #include "files/indEnviron.h"
 #include "model/cmcChType.h"
 #include "model/datCh.h"
@@ -23,6 +22,7 @@
 #include "model/indActiveCellIds.h"
 #include "model/indImageMap.h"
 #include "runtime/cmcEvMan.h"
+#include "runtime/cmcMemoryKeyStore.h"
 #include "runtime/cmcVirtualTimerHost.h"
 
 namespace ids = indActiveCellIds;

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "files/cmcMemoryKeyStore.h"
 #include "link/cmcPortMap.h"
+#include "runtime/cmcMemoryKeyStore.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "files/cmcMemoryKeyStore.h"
+#include "runtime/cmcMemoryKeyStore.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "TestSupport.h"
 #include "files/FileErr.h"
+#include "files/indImageFile.h"
 #include "model/cmcEeprom.h"
 #include "model/indModelRules.h"
 
@@ -60,7 +61,7 @@ protected:
         image = Before();
         cmcRcfFile file(table, &prompt);
         file.SetImage(&image);
-        file.SetModelCheck(rules::CheckFileModel);
+        file.SetModelCheck(indImageFile::CheckFileModel);
         file.SetMapRevCheck(rules::CheckMapRev);
         return file.ReadImage(dir.Path("in.rcf"), list);
     }
@@ -200,7 +201,7 @@ TEST_F(RcfFileTest, CoverageAgainstTheSaveRange) {
     cmcRcfFile file(table, nullptr);
     file.SetImage(&image);
     file.SetMapRevCheck(rules::CheckMapRev);
-    file.SetModelCheck(rules::CheckFileModel);
+    file.SetModelCheck(indImageFile::CheckFileModel);
     ASSERT_EQ(file.ReadImage(dir.Path("in.rcf")), FileErr::kNone);
     EXPECT_EQ(file.CheckCoverage(list), FileErr::kData);
     EXPECT_EQ(file.CheckCoverage({{0, 0x0B74}, kAddrRangeEnd}), FileErr::kNone);
@@ -254,7 +255,7 @@ TEST_F(RcfFileTest, WriterMatchesTheGoldenFileAndReadsItBack) {
     back.SetSize(rules::kImageSize);
     cmcRcfFile reader(table, &prompt);
     reader.SetImage(&back);
-    reader.SetModelCheck(rules::CheckFileModel);
+    reader.SetModelCheck(indImageFile::CheckFileModel);
     reader.SetMapRevCheck(rules::CheckMapRev);
     AddrRangeList list = rules::GetRangeList(6);
     ASSERT_EQ(reader.ReadImage(MX_TEST_DATA "/pattern.rcf", &list), FileErr::kNone);

@@ -7,10 +7,10 @@
 
 #include "FakeDocHost.h"
 
-#include "model/indActiveCellCanvas.h"
 #include "model/indActiveCellIds.h"
 #include "model/indActiveCellRows.h"
 #include "model/indLinkNames.h"
+#include "sheet/cmcCellCanvas.h"
 #include "text/BuiltinTable.h"
 #include "text/cmcGTex.h"
 
@@ -291,7 +291,7 @@ TEST(indActiveCellTest, RowCommandsRunInsteadOfTheLink) {
     EXPECT_EQ(host.timerRestarts, 1);
 }
 
-class DrawnBands : public indActiveCellCanvas {
+class DrawnBands : public cmcCellCanvas {
 public:
     void FillRect(const cmcRect& rect, uint32_t color) override {
         rects.push_back(rect);

@@ -1,4 +1,4 @@
-#include "model/indCloneMan.h"
+#include "link/indCloneMan.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "FakeRadio.h"
 #include "TestSupport.h"
-#include "runtime/cmcVirtualTimerHost.h"
-#include "model/indCloneFlow.h"
+#include "link/indCloneFlow.h"
 #include "model/indModelRules.h"
+#include "runtime/cmcVirtualTimerHost.h"
 #include "text/BuiltinTable.h"
 #include "text/cmcGTex.h"
 #include "util/cmcStr.h"

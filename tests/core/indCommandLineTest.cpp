@@ -9,8 +9,8 @@
 #include "FirstInstanceLock.h"
 #include "app/cmcSheetPositions.h"
 #include "app/cmcWorkArea.h"
-#include "files/cmcMemoryKeyStore.h"
 #include "files/indEnviron.h"
+#include "runtime/cmcMemoryKeyStore.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/cmcInstanceLock.h"
-#include "files/cmcMemoryKeyStore.h"
+#include "runtime/cmcMemoryKeyStore.h"
 
 namespace {
 

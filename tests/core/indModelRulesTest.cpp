@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "files/FileErr.h"
+#include "files/indImageFile.h"
 #include "model/cmcEeprom.h"
 
 namespace rules = indModelRules;
@@ -86,7 +87,7 @@ TEST(indModelRulesTest, FileModelCheck) {
                  {0x4001, 0x0000, false, FileErr::kExtra}};
     for (const Case& c : cases) {
         int result = 0;
-        EXPECT_EQ(rules::CheckFileModel(c.model, c.extra, result), c.accepted) << c.model;
+        EXPECT_EQ(indImageFile::CheckFileModel(c.model, c.extra, result), c.accepted) << c.model;
         EXPECT_EQ(result, c.result) << c.model << "/" << c.extra;
     }
     EXPECT_TRUE(rules::CheckMapRev(-1));

@@ -8,10 +8,10 @@
 
 #include "GuiTestSupport.h"
 #include "app/gui/cmcDemoRadio.h"
-#include "app/gui/cmcQtText.h"
 #include "app/gui/cuiRadioCommands.h"
 #include "link/cmcPortMap.h"
 #include "model/indModelRules.h"
+#include "sheet/qt/cmcQtText.h"
 #include "tests/core/FakeDocHost.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "app/gui/cmcEditorRun.h"
-#include "app/gui/cmcQtText.h"
+#include "sheet/qt/cmcQtText.h"
 #include "tests/core/FakeDocHost.h"
 
 namespace {

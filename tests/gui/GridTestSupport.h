@@ -7,10 +7,10 @@
 #include <string>
 
 #include "model/indActiveCell.h"
+#include "model/qt/cuiSheetPanel.h"
 #include "sheet/cmcFCache.h"
 #include "sheet/qt/cuiFlector.h"
 #include "sheet/qt/cuiGrid.h"
-#include "sheet/qt/cuiSheetPanel.h"
 #include "tests/core/FakeDocHost.h"
 
 namespace gridtest {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "files/cmcInstanceLock.h"
+#include "files/indEnviron.h"
 #include "runtime/cmcEvMan.h"
+#include "runtime/cmcMemoryKeyStore.h"
 #include "runtime/cmcPrompt.h"
 #include "runtime/qt/cmcQtTimerHost.h"
-#include "files/cmcInstanceLock.h"
-#include "files/cmcMemoryKeyStore.h"
-#include "files/indEnviron.h"
 #include "text/cmcGTex.h"
 
 namespace guitest {

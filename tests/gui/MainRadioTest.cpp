@@ -10,13 +10,13 @@
 #include "GuiTestSupport.h"
 #include "app/gui/TForm1.h"
 #include "app/gui/cmcImageLists.h"
-#include "app/gui/cmcQtText.h"
 #include "app/gui/indMain.h"
-#include "files/cmcMemoryKeyStore.h"
 #include "files/indImageFile.h"
 #include "link/cmcPortMap.h"
 #include "model/indModelRules.h"
+#include "runtime/cmcMemoryKeyStore.h"
 #include "sheet/cuiTree.h"
+#include "sheet/qt/cmcQtText.h"
 #include "tests/e2e/SimProcess.h"
 
 namespace {

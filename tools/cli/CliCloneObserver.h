@@ -1,5 +1,5 @@
 #pragma once
-#include "model/indCloneObserver.h"
+#include "link/indCloneObserver.h"
 
 // The clone manager's windows as a terminal shows them: a bar on standard
 // error while it is a terminal, and the report's text in UTF-8.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/cmcKeyStore.h"
+#include "runtime/cmcKeyStore.h"
 
 // The user's settings store, the same the application uses; a build without
 // Qt keeps the defaults in memory.

@@ -1,5 +1,5 @@
 #include "files/indSettingsPlace.h"
-#include "files/qt/cmcQtKeyStore.h"
+#include "runtime/qt/cmcQtKeyStore.h"
 #include "tools/cli/CliSettings.h"
 
 cmcKeyStore& CliKeyStore() {

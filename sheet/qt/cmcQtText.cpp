@@ -1,4 +1,4 @@
-#include "app/gui/cmcQtText.h"
+#include "sheet/qt/cmcQtText.h"
 
 #include <QFile>
 

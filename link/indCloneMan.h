@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/cmcTask.h"
 #include "link/cmcCloneDrv.h"
-#include "model/indCloneObserver.h"
+#include "link/indCloneObserver.h"
+#include "runtime/cmcTask.h"
 #include "util/cmcMethod.h"
 
 class cmcGTex;

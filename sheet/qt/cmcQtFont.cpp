@@ -1,8 +1,8 @@
-#include "app/gui/cmcQtFont.h"
+#include "sheet/qt/cmcQtFont.h"
 
 #include <QFontDatabase>
 
-#include "app/gui/cmcQtText.h"
+#include "sheet/qt/cmcQtText.h"
 
 namespace cmcQtFont {
 

@@ -1,11 +1,11 @@
-#include "sheet/qt/cuiSheetPanel.h"
+#include "model/qt/cuiSheetPanel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/gui/cmcQtColor.h"
-#include "app/gui/cmcQtFont.h"
-#include "app/gui/cmcQtText.h"
+#include "sheet/qt/cmcQtColor.h"
+#include "sheet/qt/cmcQtFont.h"
+#include "sheet/qt/cmcQtText.h"
 
 #include "model/indActiveCell.h"
 #include "model/indDocHost.h"

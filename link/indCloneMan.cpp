@@ -1,4 +1,4 @@
-#include "model/indCloneMan.h"
+#include "link/indCloneMan.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "files/cmcKeyStore.h"
+#include "runtime/cmcKeyStore.h"
 
 // A key-value store held in memory: for tests, and for runs that must not
 // leave settings behind. A value keeps the type it was last written with, so

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "runtime/cmcPrompt.h"
+#include "link/indCloneMan.h"
 #include "model/AddrRange.h"
 #include "model/cmcEeprom.h"
-#include "model/indCloneMan.h"
+#include "runtime/cmcPrompt.h"
 
 class cmcGTex;
 

@@ -1,4 +1,4 @@
-#include "files/qt/cmcQtKeyStore.h"
+#include "runtime/qt/cmcQtKeyStore.h"
 
 #include <QByteArray>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "model/indCloneFlow.h"
+#include "link/indCloneFlow.h"
 
 #include <algorithm>
 #include <utility>

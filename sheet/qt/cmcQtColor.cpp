@@ -1,4 +1,4 @@
-#include "app/gui/cmcQtColor.h"
+#include "sheet/qt/cmcQtColor.h"
 
 namespace cmcQtColor {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "files/cmcKeyStore.h"
+#include "runtime/cmcKeyStore.h"
 
 class QSettings;
 

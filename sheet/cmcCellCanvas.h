@@ -5,9 +5,9 @@
 
 // What a link that draws needs of the surface the grid hands over in a
 // request's canvas while it paints a cell.
-class indActiveCellCanvas {
+class cmcCellCanvas {
 public:
-    virtual ~indActiveCellCanvas() = default;
+    virtual ~cmcCellCanvas() = default;
     // Fills the rectangle with a colour value (red in the low byte).
     virtual void FillRect(const cmcRect& rect, uint32_t color) = 0;
 };

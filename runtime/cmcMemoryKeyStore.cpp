@@ -1,4 +1,4 @@
-#include "files/cmcMemoryKeyStore.h"
+#include "runtime/cmcMemoryKeyStore.h"
 
 #include <utility>
 
