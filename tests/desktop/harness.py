@@ -29,6 +29,8 @@ LOCK_STEM = "VARTEK_MX-R77C_APP_Exclusive_Mutex"
 # (the tree keeps a fixed row height at the default 100 % font size).
 TREE_X = 90
 TREE_ROWS = {"top": 75, "base": 93, "individual": 111, "group": 129}
+# Right of the tree and its splitter: the sheet.
+SHEET_LEFT = 230
 
 # Cells of the two list sheets, relative to the main window: the name column
 # and the rows' vertical centres (first data row, then one row every 20 px).
@@ -118,6 +120,13 @@ class Environment:
         }
         if runtime:
             env["XDG_RUNTIME_DIR"] = runtime
+        # The run's own session bus, or none: a program that finds no address
+        # starts a bus of its own, which outlives the run. The run's mark
+        # lets the run find any process left behind.
+        env["DBUS_SESSION_BUS_ADDRESS"] = os.environ.get(
+            "DBUS_SESSION_BUS_ADDRESS", "unix:path=" + os.path.join(cls.root, "no-bus"))
+        if "MX_TEST_RUN" in os.environ:
+            env["MX_TEST_RUN"] = os.environ["MX_TEST_RUN"]
         # A sanitizer build reports leaks at exit with status 1; those of the
         # desktop's own libraries are not the program's.
         suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
@@ -414,10 +423,22 @@ class DesktopCase(unittest.TestCase):
         self.click(w // 2, h - 8)
 
     def open_tree_node(self, node):
+        """A click on a tree node; waits until its sheet shows, which the
+        tree does after its change delay."""
+        shown = getattr(self.app, "shown_node", "top")
+        before = self.sheet_area()
         self.click(TREE_X, TREE_ROWS[node])
-        # The tree changes the sheet after its change delay; there is no
-        # sign of it outside the window, so give the delay a margin.
-        time.sleep(0.4)
+        self.app.shown_node = node
+        if node == shown:
+            self.settle()
+            return
+        self.wait_for(lambda: self.sheet_area() != before, f"the {node} sheet to show")
+
+    def sheet_area(self):
+        """The pixels right of the tree, where the sheet is drawn."""
+        width, height, rgb = self.pixels()
+        left = min(SHEET_LEFT, width)
+        return b"".join(rgb[(y * width + left) * 3:(y + 1) * width * 3] for y in range(height))
 
     def click_list_row(self, row, modifiers=None, button=1):
         """A click on the name cell of a list row (1-based)."""
