@@ -61,6 +61,10 @@ void cmcFCache::Install(cmcFCache* cache) {
     g_installed = cache;
 }
 
+cmcFCache* cmcFCache::Installed() {
+    return g_installed;
+}
+
 cmcFCache& cmcFCache::Global() {
     if (g_installed == nullptr) {
         cmcFatal(cmcFatalCaption::AppTitle, "No choice list cache.");

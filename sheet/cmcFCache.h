@@ -65,6 +65,8 @@ public:
     // The process-wide instance the codecs use; the main controller installs
     // its cache at start. A cache uninstalls itself when destroyed.
     static void Install(cmcFCache* cache);
+    // The installed cache, or null.
+    static cmcFCache* Installed();
     // The installed cache; none installed is a programming error.
     static cmcFCache& Global();
 
