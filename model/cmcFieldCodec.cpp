@@ -42,14 +42,6 @@ bool IsUserChar(const uint8_t* buffer, int32_t i, int32_t n) {
     return buffer[i] == kUserLead && i + 1 < n && buffer[i + 1] >= kUserFirst && buffer[i + 1] <= kUserLast;
 }
 
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return std::string();
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 void SelectAll(cmcCellCapsule& request) {
     request.caretPosition = 0;
     request.selectionLength = static_cast<int32_t>(request.outText.size());
@@ -287,7 +279,7 @@ int32_t cmcFieldCodec::NumberField(cmcCellCapsule& request, int32_t& value, int3
         return 1;
     }
     if (key == cmcCellCapsule::kRequestEnter) {
-        request.outText = offLabel != 0 && value == 0 ? std::string("0") : Trim(request.outText);
+        request.outText = offLabel != 0 && value == 0 ? std::string("0") : cmcStr::Trim(request.outText);
         SelectAll(request);
         outResult = kResultOpenEditor;
     } else if ((key >= '0' && key <= '9') || key == 'o' || key == 'O' || key == '-') {

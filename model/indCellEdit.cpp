@@ -1,6 +1,7 @@
 #include "model/indCellEdit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "model/indLinkNames.h"
 #include "sheet/cmcCellCapsule.h"
 #include "util/Cp932.h"
+#include "util/cmcStr.h"
 
 namespace {
 
@@ -59,12 +61,23 @@ bool SameBytes(const cmcEeprom& a, const cmcEeprom& b) {
     return a.GetSize() == b.GetSize() && std::equal(a.Data(), a.Data() + a.GetSize(), b.Data());
 }
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
+// A typed label names a choice whatever the case of its Latin letters: "on"
+// is "ON". Double-byte characters compare as they are.
+bool SameLabel(const std::string& shown, const std::string& typed) {
+    const std::string a = cmcStr::Trim(shown);
+    const std::string b = cmcStr::Trim(typed);
+    if (a.size() != b.size()) {
+        return false;
     }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    for (size_t i = 0; i < a.size(); i += Cp932::CharLength(a, i)) {
+        const size_t n = Cp932::CharLength(a, i);
+        if (n == 2 ? a.compare(i, 2, b, i, 2) != 0
+                   : std::tolower(static_cast<unsigned char>(a[i])) !=
+                         std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -116,7 +129,9 @@ std::string indCellEdit::Parse(const std::string& edit, indCellEdit& out) {
     if (op == std::string::npos) {
         return "edit '" + edit + "' has no =TEXT, +, - or @V";
     }
-    std::string error = ParseTarget(edit.substr(0, op), out);
+    // A list link names its list: the category may be left out, as in the
+    // fleet's radios file.
+    std::string error = ParseTarget(edit.substr(0, op), out, true);
     if (!error.empty()) {
         return "edit " + error;
     }
@@ -205,7 +220,7 @@ bool indCellEdit::ChooseByLabel(indDocHost& host) {
     const cmcEeprom before = image;
     for (int32_t value = 0; value < kMaxChoices; ++value) {
         Send(host, Kind::Choose, value);
-        if (Trimmed(Query(host)) == Trimmed(m_text)) {
+        if (SameLabel(Query(host), m_text)) {
             return true;
         }
         image = before;
@@ -217,7 +232,7 @@ indCellEdit::Outcome indCellEdit::Apply(indDocHost& host) {
     const cmcEeprom before = host.CurrentImage();
     Send(host, m_kind, m_choice);
     m_shown = Query(host);
-    if (m_kind != Kind::Commit || Trimmed(m_shown) == Trimmed(m_text)) {
+    if (m_kind != Kind::Commit || cmcStr::Trim(m_shown) == cmcStr::Trim(m_text)) {
         return Outcome::Applied;
     }
     if (!SameBytes(host.CurrentImage(), before) || MeansCurrentValue(host)) {

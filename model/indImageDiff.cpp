@@ -30,14 +30,6 @@ std::vector<std::string> TreeSheets(cmcGTex& table) {
     return names;
 }
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 indImageDiff::indImageDiff(cmcGTex& table) : m_table(table) {
@@ -81,7 +73,7 @@ std::vector<indImageDiff::Grid> indImageDiff::Paint(const cmcEeprom& image) {
 // item of the base settings.
 std::string indImageDiff::RowLabel(const cuiSheet& sheet, const Grid& grid, int32_t row) const {
     for (int32_t col = 0; col < sheet.FixedCols() && col < sheet.ColCount(); ++col) {
-        const std::string text = Trimmed(grid[static_cast<size_t>(row)][static_cast<size_t>(col)]);
+        const std::string text = cmcStr::Trim(grid[static_cast<size_t>(row)][static_cast<size_t>(col)]);
         if (!text.empty()) {
             return text;
         }
@@ -98,7 +90,7 @@ std::string indImageDiff::ColLabel(const cuiSheet& sheet, const Grid& grid, int3
             --origin;
         }
         const std::string text =
-            Trimmed(grid[static_cast<size_t>(row)][static_cast<size_t>(origin)]);
+            cmcStr::Trim(grid[static_cast<size_t>(row)][static_cast<size_t>(origin)]);
         if (!text.empty()) {
             return text;
         }
@@ -116,11 +108,11 @@ void indImageDiff::CellDifferences(size_t index, const Grid& first, const Grid& 
             if (a == b || sheet.Cell(col, row).obj.link == cmcCellObj::kNoLink) {
                 continue;
             }
-            Difference d{Trimmed(sheet.GetTitle()),
+            Difference d{cmcStr::Trim(sheet.GetTitle()),
                          RowLabel(sheet, first, row),
                          ColLabel(sheet, first, col),
-                         Trimmed(a),
-                         Trimmed(b),
+                         cmcStr::Trim(a),
+                         cmcStr::Trim(b),
                          -1};
             if (d.item.empty()) {
                 std::swap(d.item, d.row);

@@ -19,6 +19,10 @@ std::optional<int32_t> Decimal(std::string_view text);
 // The value of one hexadecimal digit (either case), or -1.
 int HexDigit(char c);
 
+// The text without the spaces at either end (only spaces: cell texts are
+// padded with them).
+std::string Trim(const std::string& text);
+
 // printf-style formatting into a std::string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

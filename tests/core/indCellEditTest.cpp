@@ -58,6 +58,8 @@ TEST(indCellEditTest, OutcomeSaysWhatTheCodecsDid) {
         {"CL_DigCall_SelfName=ABCDEFGHIJKLMN", Outcome::Adjusted, "ABCDEFGHIJKL"},
         {"CL_DigCall_SelfName=無線", Outcome::Applied, "無線"},
         {"CL_DigCall_TxMyName=ON", Outcome::Applied, "ON"},
+        {"CL_DigCall_TxMyName=on", Outcome::Applied, "ON"},
+        {"CL_IndvList_MakerId[3]=100", Outcome::Applied, "100"},  // the list is its category
         {"CL_DigCall_TxMyName=MAYBE", Outcome::Refused, "OFF"},
         {"CL_DigCall_SelfId=5", Outcome::Refused, "5-     77"},
     };
