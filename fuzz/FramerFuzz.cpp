@@ -1,6 +1,8 @@
 // The frame decoder on any bytes from the line: every frame it hands over
 // starts with its 0xFE, holds no 0xFD and fits the longest frame; the
-// decoder never keeps more than that.
+// decoder never keeps more than that; a data frame's block it decodes encodes
+// back to the same bytes.
+#include <algorithm>
 #include <cstdlib>
 
 #include "FuzzSupport.h"
@@ -27,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (block) {
                 const auto again =
                     cmcCloneBlock::Encode(block->address, block->data.data(), block->data.size());
-                fuzz::Check(again.size() == frame.size() - 4);
+                // The text is upper-case hexadecimal with its checksum, so a
+                // block the decoder takes encodes back to the very bytes.
+                fuzz::Check(std::equal(again.begin(), again.end(), frame.begin() + 4, frame.end()));
             }
         }
     }

@@ -398,6 +398,22 @@ TEST_F(CloneDrvTest, TheWriteAcceptedReplyMayTakeTwoSeconds) {
     EXPECT_GT(doneAt - endSent, 1000u);
 }
 
+TEST_F(CloneDrvTest, WithoutTheAcceptedReplyTheWriteEndsTwoSecondsAfterTheEndFrame) {
+    radio.accepted.clear();
+    const AddrRangeList ranges{{0, 3}, test::kEnd};
+    cmcEeprom image;
+    image.SetSize(indImageMap::kImageSize);
+    ASSERT_TRUE(drv->StartWrite(image, ranges, Keep()));
+    while (port->sent.size() < 3) {
+        host.Advance(10);
+    }
+    const uint32_t endSent = host.NowMs();
+    Run();
+    EXPECT_EQ(result->result, cmcCloneDrv::kTimeout);
+    EXPECT_GE(doneAt - endSent, 2000u);
+    EXPECT_LE(doneAt - endSent, 2100u);
+}
+
 TEST_F(CloneDrvTest, AShortWriteOnThePortEndsTheOperation) {
     port->failWrites = true;
     EXPECT_EQ(Identify(), cmcCloneDrv::kShortWrite);

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "PtyPair.h"
+#include "Unprivileged.h"
 #include "link/cmcPortMap.h"
 #include "runtime/cmcMemoryKeyStore.h"
 #include "runtime/cmcVirtualTimerHost.h"
@@ -218,12 +219,14 @@ TEST(CommOpen, KeepsTheReasonOfAFailedOpen) {
     EXPECT_FALSE(comm.Open(0, "9600,N,8,1"));
     EXPECT_FALSE(comm.IsOpen());
 
-    if (::geteuid() == 0) GTEST_SKIP() << "root opens any file";
     const auto path = std::filesystem::temp_directory_path() / ("mx_comm_denied_" + std::to_string(::getpid()));
     std::ofstream(path).put('x');
     std::filesystem::permissions(path, std::filesystem::perms::none);
-    EXPECT_FALSE(comm.OpenPath(path.string(), "9600,N,8,1"));
-    EXPECT_EQ(comm.LastOpenError(), EACCES);
+    const int error = test::AsUnprivileged([&] {
+        cmcComm denied(host, map);
+        return denied.OpenPath(path.string(), "9600,N,8,1") ? 0 : denied.LastOpenError();
+    });
+    EXPECT_EQ(error, EACCES);
     std::filesystem::remove(path);
 }
 

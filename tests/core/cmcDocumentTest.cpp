@@ -363,8 +363,10 @@ TEST_F(DocumentTest, AboutLabelFillsTheRevision) {
 }
 
 // Builds a document over an empty folder and asks it for the initial image.
+// It runs in the death test's own process, which ends through exit(): a
+// static folder is removed on the way out, a local one would be left behind.
 void LoadFromEmptyFolder() {
-    test::TempDir empty;
+    static test::TempDir empty;
     cmcVirtualTimerHost host;
     cmcTimerHost::Scope scope{host};
     cmcGTex table;
@@ -379,8 +381,13 @@ void LoadFromEmptyFolder() {
 }
 
 TEST(DocumentDeathTest, AMissingInitialImageEndsTheProgram) {
+    // Only this test: in the threadsafe style the child runs the test again
+    // from its start, and a later test's fixture folder would be made anew in
+    // every child and never removed.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(LoadFromEmptyFolder(), ::testing::ExitedWithCode(EXIT_FAILURE), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace

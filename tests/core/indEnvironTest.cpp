@@ -71,6 +71,7 @@ const IntValue kSavedInts[] = {
     {"Global", "ComSpeedHigh", 0},
     {"View Option", "FontSize Percentage", 120},
     {"View Option", "Toolbar Visible", 0},
+    {"View Option", "Language", 1},
     {"Window Position", "Left", 10},
     {"Window Position", "Top", 20},
     {"Window Position", "Width", 1000},
@@ -88,6 +89,7 @@ struct Settings {
     int32_t windowLeft, windowTop, windowWidth, windowHeight, splitterV;
     int32_t modelType, incrementId, freqEditable;
     std::vector<std::string> recent;
+    int32_t language = 0;
     bool operator==(const Settings&) const = default;
 };
 
@@ -97,7 +99,7 @@ void PrintTo(const Settings& s, std::ostream* out) {
          << s.currentDirectory << "', window " << s.windowLeft << "," << s.windowTop << " "
          << s.windowWidth << "x" << s.windowHeight << ", splitter " << s.splitterV << ", model "
          << s.modelType << ", increment " << s.incrementId << ", freq " << s.freqEditable << ", "
-         << s.recent.size() << " recent}";
+         << s.recent.size() << " recent, language " << s.language << "}";
 }
 
 Settings Of(indEnviron& env) {
@@ -109,6 +111,7 @@ Settings Of(indEnviron& env) {
     for (int32_t i = 0; i < env.recent.Count(); ++i) {
         s.recent.push_back(env.recent.Get(i, ""));
     }
+    s.language = env.language;
     return s;
 }
 
@@ -176,7 +179,7 @@ TEST(indEnvironTest, SavedSettingsLoadAsStoredExceptModelType) {
     FillSaved(store);
     indEnviron env(lock, store, kLockName, kKeyPath, kFullHd);
     const Settings expected{753951, 120, 0, 7, 0, "/home/user/radio", 10, 20, 1000,
-                            700,    321, 0, 1, 1, SavedRecent()};
+                            700,    321, 0, 1, 1, SavedRecent(), 1};
     EXPECT_EQ(Of(env), expected);
 }
 

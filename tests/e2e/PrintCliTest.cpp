@@ -30,9 +30,9 @@ protected:
         ASSERT_EQ(Cli("set " + Quote(dir.Path("blank.rcf")) +
                       " 'CT_IndvList.CL_IndvList_Name[0]=ALPHA' -o " + Quote(image)),
                   0);
-        if (Cli("print " + Quote(image) + " --all -o " + Quote(dir.Path("probe.pdf"))) == kUsage) {
-            GTEST_SKIP() << "this build prints nothing";
-        }
+#if !MX_BUILD_PRINTS
+        GTEST_SKIP() << "this build has no printing (configured without the window libraries)";
+#endif
     }
 
     int Cli(const std::string& args) {

@@ -250,7 +250,16 @@ TEST(Grid, ALinkThatDrawsIsGivenACanvasNotThePainter) {
     ASSERT_TRUE(panel.ShowSheet("T_Pillar"));
     const gridtest::CellPos pillar = FindLinked(*panel.Sheet(), "CL_Misc_QuarterPillar");
     ASSERT_GE(pillar.row, 0);
-    EXPECT_FALSE(panel.Grid()->viewport()->grab().isNull());
+    // The pillar is the lower three tenths of the cell, in the link's grey;
+    // above it the cell keeps its own white.
+    const cuiGrid& grid = *panel.Grid();
+    const QRect global = grid.ScreenRect(panel.Sheet()->CellRect(pillar.col, pillar.row));
+    const QRect cell(grid.viewport()->mapFromGlobal(global.topLeft()), global.size());
+    const QImage shot = grid.viewport()->grab().toImage();
+    ASSERT_TRUE(shot.rect().contains(cell)) << "the cell is on screen";
+    const int x = cell.center().x();
+    EXPECT_EQ(shot.pixelColor(x, cell.bottom() - cell.height() / 10), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(shot.pixelColor(x, cell.top() + cell.height() / 4), QColor(Qt::white));
 }
 
 // The application's sheets carry the document as their context, so what a

@@ -94,6 +94,25 @@ TEST_F(MainRadioTest, CloneReadMakesAnUntitledModifiedDocumentAndRebuildsTheTree
     EXPECT_TRUE(app.prompt.asked.empty());
 }
 
+// What the radio held is a new document: undo cannot bring back the bytes of
+// the one it replaced.
+TEST_F(MainRadioTest, AfterACloneReadThereIsNothingToUndo) {
+    StartSim(ImageFile("radio.rcf", 0x5A));
+    Start();
+    cmcDocument& document = controller.Document();
+    document.Current().SetByte(kMarkAddress, 0x33);
+    document.NoteChange();
+    ASSERT_TRUE(document.CanUndo());
+    app.prompt.answers = {cmcPrompt::Answer::No};  // do not save the edit
+    controller.CloneRead();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return document.Current().GetByte(kMarkAddress) == 0x5A; },
+                                kJobBoundMs));
+    QTRY_VERIFY_WITH_TIMEOUT(window.isEnabled(), kJobBoundMs);
+    EXPECT_FALSE(document.CanUndo());
+    EXPECT_FALSE(document.Undo());
+    EXPECT_EQ(document.Current().GetByte(kMarkAddress), 0x5A);
+}
+
 TEST_F(MainRadioTest, WriteSwitchWritesTheFileWithoutAskingAndCloses) {
     const fs::path memory = ImageFile("radio.rcf", 0x11);
     StartSim(memory);

@@ -153,6 +153,7 @@ TEST_F(MainWindowTest, TypingTheVersionWordInTheAboutBoxShowsTheVersion) {
 // that must wait until the menu item has finished reporting the choice.
 TEST_F(MainWindowTest, ExitFromTheMenuClosesOnceTheCommandHasReturned) {
     Item("CL_Menu_File_Exit")->trigger();
+    EXPECT_TRUE(window.isVisible()) << "the window closed while the menu item was still reporting";
     QTRY_VERIFY(!window.isVisible());
 }
 

@@ -91,7 +91,7 @@ TEST_F(TreeView, ASelectionIsReportedOnceAfterTheDelay) {
     EXPECT_EQ(reported, (std::vector<std::string>{"GI_Sheet_GroupList"}));
     ASSERT_NE(model.SelectedCell(), nullptr);
     EXPECT_EQ(*model.SelectedCell()->argument, "GI_Sheet_GroupList");
-    QTest::qWait(500);
+    EXPECT_FALSE(view.ChangePending()) << "nothing more is on its way";
     EXPECT_EQ(reported.size(), 1u);
 }
 
