@@ -5,8 +5,8 @@
 
 #include "model/indCellEdit.h"
 
-// The radios of a fleet: a CSV file (code page 932, or UTF-8 with a
-// byte-order mark) whose header names the per-radio values by their links
+// The radios of a fleet: a CSV file (UTF-8, with or without a byte-order
+// mark, or else code page 932) whose header names the per-radio values by their links
 // ("CL_DigCall_SelfName", "CL_IndvList_Name[3]", "CT_GrpList.CL_GrpList_Name[0]")
 // and whose every further line is one radio. An empty field keeps the
 // template's value.

@@ -16,6 +16,13 @@ std::string ToUtf8(const std::string& cp932);
 // Converts UTF-8 to code page 932; none when a character has no code.
 std::optional<std::string> FromUtf8(const std::string& utf8);
 
+// True when the bytes are well-formed UTF-8 (shortest forms, no surrogates).
+bool IsUtf8(std::string_view text);
+
+// True when the bytes are well-formed code page 932: single bytes 0x00-0x7F
+// and 0xA1-0xDF, every lead byte followed by a trail byte.
+bool IsWellFormed(std::string_view cp932);
+
 // True when byte c starts a double-byte character.
 inline bool IsLeadByte(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);

@@ -29,6 +29,36 @@ TEST(indFleetRadiosTest, ReadsCodePage932AndUtf8WithAMark) {
     }
 }
 
+// UTF-8 is what this system's editors and printf write: without a mark it
+// must not be taken for code page 932 and programmed as other characters.
+TEST(indFleetRadiosTest, ReadsUtf8WithoutAMarkAsUtf8) {
+    indFleetRadios radios;
+    ASSERT_EQ(radios.Parse("CL_DigCall_SelfName\r\n無線一号\r\nｱｲｳ\r\n"), "");
+    ASSERT_EQ(radios.Rows().size(), 2u);
+    EXPECT_EQ(radios.Rows()[0].values[0], test::Sjis("無線一号"));
+    EXPECT_EQ(radios.Rows()[1].values[0], test::Sjis("ｱｲｳ"));
+}
+
+TEST(indFleetRadiosTest, RefusesTextInNeitherEncodingWithItsRowAndColumn) {
+    struct Case {
+        std::string bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        // A lone lead byte at the end: neither UTF-8 nor code page 932.
+        {"CL_DigCall_SelfName,CL_DigCall_TxMyName\r\nA,ON\r\nB\x82,ON\r\n",
+         "row 2, column 1: the text is neither UTF-8 nor code page 932"},
+        {"CL_DigCall_SelfName\r\n\xFF\xFE\r\n",
+         "row 1, column 1: the text is neither UTF-8 nor code page 932"},
+        {"\x7F" "ELF\x02\x01\x01\x00\r\n", "header column 1: a control character: the file is not a text file"},
+        {"CL_DigCall_SelfName\r\ncafé\r\n", "row 1, column 1: 'café' holds a character the radio cannot hold"},
+    };
+    for (const Case& c : cases) {
+        indFleetRadios radios;
+        EXPECT_EQ(radios.Parse(c.bytes), c.error);
+    }
+}
+
 TEST(indFleetRadiosTest, RefusesWhatCannotBeARadiosFile) {
     const char* bad[] = {
         "",
