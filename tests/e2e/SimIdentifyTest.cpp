@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -53,6 +54,30 @@ TEST(SimIdentify, AnswersOnThePtyAcrossSessions) {
     }
     const int status = sim.Stop();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A fixed name for the pseudo-terminal, so a script or a README can name it
+// before the simulator has said where it is.
+TEST(SimIdentify, AnswersThroughItsLinkWhichGoesAtExit) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("sim-link-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string link = (dir / "radio-port").string();
+    {
+        std::ofstream(dir / "radio-port") << "not a link";
+        test::SimProcess refused({"--no-pace", "--link", link});
+        EXPECT_TRUE(refused.Path().empty()) << "a file that is not a link is left alone";
+        EXPECT_EQ(refused.Stop() >> 8, 1);
+        std::filesystem::remove(dir / "radio-port");
+    }
+    std::filesystem::create_symlink("/nonexistent/stale", link);
+    test::SimProcess sim({"--no-pace", "--link", link});
+    ASSERT_FALSE(sim.Path().empty());
+    EXPECT_EQ(std::filesystem::read_symlink(link), sim.Path()) << "a stale link is replaced";
+    EXPECT_EQ(Identify(link, 2000).size(), 5u + 4u + 42u + 1u);
+    sim.Stop();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SimIdentify, PacesAtTheLineRate) {

@@ -67,6 +67,8 @@ bool Valued(const std::string& name, const std::string& value, SimOptions& o) {
         o.device = value;
     else if (name == "--memory")
         o.memoryFile = value;
+    else if (name == "--link")
+        o.link = value;
     else if (name == "--baud" && Number(value, 10, 50, 4000000, n))
         o.baud = static_cast<int32_t>(n);
     else if (name == "--model" && Number(value, 16, 0, 0xFFFF, n))
@@ -123,6 +125,9 @@ const char* SimOptions::HelpText() {
            "\n"
            "Line and memory:\n"
            "  --device PATH      use this serial device instead of a pseudo-terminal\n"
+           "  --link PATH        also make PATH a symbolic link to the pseudo-terminal, for\n"
+           "                     a fixed name to give a program (removed at exit; an\n"
+           "                     existing link is replaced, any other file is left alone)\n"
            "  --memory FILE      keep the memory in this .rcf file (read at start when it\n"
            "                     exists, replaced atomically after every completed write)\n"
            "  --baud N           line rate both directions are paced at (default 9600): a\n"

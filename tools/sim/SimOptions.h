@@ -10,6 +10,7 @@ struct SimOptions {
     SimConfig radio;
     std::string device;      // empty: make a pseudo-terminal
     std::string memoryFile;  // the .rcf the memory lives in; empty: memory only
+    std::string link;        // a symbolic link to the pseudo-terminal; empty: none
     int32_t baud = 9600;
     bool pace = true;
     bool once = false;

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -84,6 +86,20 @@ void MakeRaw(int fd, int32_t baud) {
     ::tcsetattr(fd, TCSANOW, &tio);
 }
 
+// A fixed name for the pseudo-terminal. Only a link is ever replaced, so a
+// mistyped path cannot cost anybody a file.
+bool MakeLink(const std::string& link, const char* target) {
+    std::error_code error;
+    if (std::filesystem::is_symlink(link, error))
+        std::filesystem::remove(link, error);
+    if (::symlink(target, link.c_str()) != 0) {
+        std::fprintf(stderr, "r77c-sim: cannot make the link %s: %s\n", link.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 // The line: our end's descriptor, and for a pseudo-terminal the slave we keep
 // open ourselves so that clients may come and go without hanging it up.
 struct Line {
@@ -109,6 +125,8 @@ bool OpenLine(const SimOptions& o, Line& line) {
     if (line.keepSlave < 0)
         return false;
     MakeRaw(line.keepSlave, o.baud);
+    if (!o.link.empty() && !MakeLink(o.link, name))
+        return false;
     std::printf("%s\n", name);
     std::fflush(stdout);
     return true;
@@ -209,6 +227,8 @@ int Run(const SimOptions& o) {
     if (line.keepSlave >= 0)
         ::close(line.keepSlave);
     ::close(line.fd);
+    if (!o.link.empty())
+        ::unlink(o.link.c_str());
     return 0;
 }
 
