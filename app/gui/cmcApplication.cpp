@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <cstdio>
+#include <string>
 
 #include "app/gui/TForm1.h"
 #include "app/gui/cmcDemoRadio.h"
@@ -28,6 +29,18 @@ namespace {
 
 const char kLockName[] = "VARTEK MX-R77C APP Exclusive Mutex";
 const char* const kKeyPath = indSettingsPlace::kKeyPath;
+const char kUsage[] =
+    "Usage: mxr77c [FILE] [/w] [/c:N] [/s:n | /s:h] [--demo]\n"
+    "The programming application of the KT-R77C radio.\n"
+    "\n"
+    "  FILE      a clone image file to open (.rcf is added when it has no extension)\n"
+    "  /w        write the opened file to the radio at once, then close\n"
+    "  /c:N      use COM port N for this and later runs\n"
+    "  /s:n /s:h normal or high line speed\n"
+    "  --demo    a simulated radio on the selected port, for this run only\n"
+    "  --help    this text;  --version  the program's version\n"
+    "\n"
+    "The command-line companion is mxr77c-cli (see 'mxr77c-cli --help').\n";
 
 indScreenSize ScreenSize() {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -60,9 +73,30 @@ void StartDemo(QStringList& arguments, cmcDemoRadio& demo, int32_t port) {
     }
 }
 
+// "--help" and "--version" answer on standard output and end the run, as
+// programs on this system do, before any window or display is needed; every
+// other argument is the program's own command line.
+bool AnswersInformationSwitch(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--version") {
+            std::printf("MX-R77C %s\n", MX_REVISION);
+            return true;
+        }
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(kUsage, stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int cmcRunApplication(int argc, char** argv) {
+    if (AnswersInformationSwitch(argc, argv)) {
+        return 0;
+    }
     QApplication application(argc, argv);
     cmcQtTimerHost timers;
     cmcTimerHost::Scope timerScope(timers);
