@@ -2,21 +2,16 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
-#include <optional>
 #include <set>
 
 #include "runtime/cmcEvMan.h"
 #include "sheet/qt/cmcQtFont.h"
 #include "sheet/qt/cmcQtText.h"
 #include "sheet/qt/cuiGridEditor.h"
-#include "sheet/qt/cuiGridKeys.h"
-#include "util/Cp932.h"
 
 namespace {
 
@@ -27,29 +22,6 @@ constexpr int kDragInterval = 60;  // milliseconds between scroll steps while dr
 std::set<const void*>& LiveGrids() {
     static std::set<const void*> grids;
     return grids;
-}
-
-// Keys that type a control character of their own.
-// Keys that type a control character: Enter, Backspace, Esc and the
-// Ctrl+letter characters 1 to 26 go to the cell like any other character.
-int ControlByteOf(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers others = Qt::AltModifier | Qt::MetaModifier;
-    switch (event.key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 13;
-        case Qt::Key_Backspace:
-            return 8;
-        case Qt::Key_Escape:
-            return 27;
-        default:
-            break;
-    }
-    if ((event.modifiers() & Qt::ControlModifier) && !(event.modifiers() & others) &&
-        event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) {
-        return event.key() - Qt::Key_A + 1;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -402,89 +374,6 @@ void cuiGrid::scrollContentsBy(int, int) {
     m_topRow = m_sheet->FixedRows() + verticalScrollBar()->value();
     m_editor->hide();
     viewport()->update();
-}
-
-// Keys and typing.
-
-void cuiGrid::keyPressEvent(QKeyEvent* event) {
-    if (!Ready()) {
-        event->ignore();
-        return;
-    }
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    const std::optional<cuiSheet::Key> key = cuiGridKeys::KeyOf(event->key());
-    if (key && *key != cuiSheet::Key::Enter && *key != cuiSheet::Key::Escape) {
-        if (!m_sheet->KeyDown(*key, shift, ctrl)) {
-            event->ignore();
-        }
-        return;
-    }
-    m_sheet->ClearStatus();  // any key does, typed or not
-    const int control = ControlByteOf(*event);
-    if (control >= 0) {
-        if (!m_sheet->TypeByte(static_cast<uint8_t>(control))) {
-            event->ignore();  // Esc on a choice list closes its window
-        }
-        return;
-    }
-    const QString text = event->text();
-    const bool typed =
-        !text.isEmpty() && text.at(0).isPrint() &&
-        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (!typed) {
-        event->ignore();  // function keys and shortcuts belong to the window
-        return;
-    }
-    TypeText(text);
-}
-
-void cuiGrid::TypeText(const QString& text) {
-    for (qsizetype i = 0; i < text.size() && m_sheet; ++i) {
-        const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
-        const std::optional<std::string> bytes = Cp932::FromUtf8(text.mid(i, length).toStdString());
-        if (!bytes) {
-            return;  // a character the radio's code page cannot hold
-        }
-        for (const char byte : *bytes) {
-            m_sheet->TypeByte(static_cast<uint8_t>(byte));
-        }
-        i += length - 1;
-        if (m_editor->isVisible()) {
-            // The first character opened the editor: the rest is the editor's.
-            m_editor->insertPlainText(text.mid(i + 1));
-            return;
-        }
-    }
-}
-
-void cuiGrid::inputMethodEvent(QInputMethodEvent* event) {
-    if (!Ready() || (event->preeditString().isEmpty() && event->commitString().isEmpty())) {
-        event->ignore();
-        return;
-    }
-    // A composition starting on the grid is the input-method key: the cell
-    // may open its editor, which then takes the composition over.
-    m_composing = true;
-    m_sheet->KeyDown(cuiSheet::Key::InputMethod);
-    m_composing = false;
-    if (m_editor->isVisible()) {
-        QApplication::sendEvent(m_editor, event);
-    } else if (!event->commitString().isEmpty()) {
-        TypeText(event->commitString());
-    }
-    event->accept();
-}
-
-QVariant cuiGrid::inputMethodQuery(Qt::InputMethodQuery query) const {
-    if (query == Qt::ImCursorRectangle && Ready() && m_sheet->CurrentCol() < m_sheet->ColCount() &&
-        m_sheet->CurrentRow() < m_sheet->RowCount()) {
-        return ViewRect(m_sheet->CurrentCol(), m_sheet->CurrentRow());
-    }
-    if (query == Qt::ImEnabled) {
-        return true;
-    }
-    return QAbstractScrollArea::inputMethodQuery(query);
 }
 
 // The mouse.
