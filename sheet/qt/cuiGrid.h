@@ -17,6 +17,9 @@ class QPainter;
 // The widget a sheet lives in. It paints every cell from the sheet's paint
 // description, keeps fixed rows and columns in place while the rest
 // scrolls, and turns keys, typing and the mouse into the sheet's calls.
+// Its members are kept by topic: cuiGrid.cpp (construction, geometry,
+// scrolling, the sheet view), cuiGridPainting.cpp, cuiGridKeyboard.cpp,
+// cuiGridMouse.cpp and cuiGridEditing.cpp (the in-cell editor).
 class cuiGrid : public QAbstractScrollArea, public cuiSheetView {
     Q_OBJECT
 
@@ -70,19 +73,22 @@ public:
     void ChoiceMade() override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // cuiGridPainting.cpp
+    void paintEvent(QPaintEvent* event) override;
+    // cuiGridKeyboard.cpp
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // cuiGridMouse.cpp
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     bool Ready() const;
@@ -94,11 +100,15 @@ private:
     int32_t MaxLeftCol() const;
     int32_t MaxTopRow() const;
     QRect ViewRect(int32_t col, int32_t row) const;
+    // cuiGridPainting.cpp
     void PaintArea(QPainter& painter, const QRect& clip, int32_t col0, int32_t col1, int32_t row0,
                    int32_t row1);
     void PaintOne(QPainter& painter, int32_t col, int32_t row);
+    // cuiGridKeyboard.cpp
     void TypeText(const QString& text);
+    // cuiGridMouse.cpp
     void DragStep();
+    // cuiGridEditing.cpp
     void LeaveEditor();
 
     cuiSheet* m_sheet = nullptr;

@@ -1,6 +1,6 @@
 #include "sheet/qt/cuiGridKeys.h"
 
-#include <QtCore/qnamespace.h>
+#include <QKeyEvent>
 
 namespace cuiGridKeys {
 
@@ -30,6 +30,26 @@ std::optional<cuiSheet::Key> KeyOf(int qtKey) {
         default:
             return std::nullopt;
     }
+}
+
+int ControlByteOf(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers others = Qt::AltModifier | Qt::MetaModifier;
+    switch (event.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Escape:
+            return 27;
+        default:
+            break;
+    }
+    if ((event.modifiers() & Qt::ControlModifier) && !(event.modifiers() & others) &&
+        event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) {
+        return event.key() - Qt::Key_A + 1;
+    }
+    return -1;
 }
 
 }  // namespace cuiGridKeys
