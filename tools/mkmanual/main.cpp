@@ -3,9 +3,11 @@
 // that builds the program.
 //
 //     mkmanual MANUAL.md PICTURES_DIR OUT.pdf
+#include <QColor>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
@@ -16,6 +18,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
@@ -86,6 +89,57 @@ void FitPictures(QTextDocument& document, const QString& pictures) {
     }
 }
 
+// The widest text of each column of a table, in the document's font made
+// bold (the widest a cell's text can be), with room for the cell's padding.
+std::vector<double> WidestTexts(const QTextTable& table, QFont font, double padding) {
+    font.setBold(true);
+    const QFontMetricsF metrics(font);
+    std::vector<double> widest(table.columns(), 0);
+    for (int row = 0; row < table.rows(); ++row) {
+        for (int col = 0; col < table.columns(); ++col) {
+            const QTextTableCell cell = table.cellAt(row, col);
+            QTextCursor text = cell.firstCursorPosition();
+            text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            widest[col] =
+                std::max(widest[col], metrics.horizontalAdvance(text.selectedText()) + 2 * padding);
+        }
+    }
+    return widest;
+}
+
+// Tables (the menu list) span the body with thin rules around the cells,
+// share the width out as their widest texts need it, so a narrow column does
+// not push its neighbours' texts onto two lines, and repeat their heading row
+// on each page they run onto.
+void StyleTables(QTextDocument& document) {
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table) {
+            continue;
+        }
+        constexpr double kPadding = 3;
+        const std::vector<double> widest = WidestTexts(*table, document.defaultFont(), kPadding);
+        double total = 0;
+        for (double width : widest) {
+            total += width;
+        }
+        QVector<QTextLength> columns;
+        for (double width : widest) {
+            columns.append(QTextLength(QTextLength::PercentageLength, 100 * width / total));
+        }
+        QTextTableFormat format = table->format();
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        format.setColumnWidthConstraints(columns);
+        format.setHeaderRowCount(1);
+        format.setCellSpacing(0);
+        format.setBorder(0.5);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderBrush(QColor(0x90, 0x90, 0x90));
+        format.setCellPadding(kPadding);
+        table->setFormat(format);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +160,7 @@ int main(int argc, char** argv) {
     document.setDefaultStyleSheet(QStringLiteral("h1 { color: #1565c0; } h2 { color: #1976d2; }"));
     document.setMarkdown(QString::fromUtf8(source.readAll()));
     FitPictures(document, QString::fromLocal8Bit(argv[2]));
+    StyleTables(document);
 
     QPdfWriter pdf(QString::fromLocal8Bit(argv[3]));
     pdf.setTitle(QStringLiteral("MX-R77C 操作説明書"));
