@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "link/cmcCloneBlock.h"
+#include "link/cmcCloneFrame.h"
 #include "link/cmcComm.h"
 
 namespace {
@@ -19,23 +20,11 @@ constexpr size_t kPendingFactor = 4;
 constexpr uint16_t kSpeedUp = 0x3031;
 constexpr uint16_t kSpeedBack = 0x3030;
 const char kHighSpeedSettings[] = "38400,N,8,1";
-const uint8_t kEndText[] = {'N', 'o', 'r', 'v', ' ', 'I', 'n', 'c', '.'};
-constexpr size_t kEndTextLength = sizeof(kEndText);
 
-using Frame = std::vector<uint8_t>;
-
-Frame Header(uint8_t command) { return {0xFE, 0xFE, 0xEE, 0xEF, command}; }
-
-void AppendWord(Frame& frame, int32_t value) {
-    frame.push_back(static_cast<uint8_t>(value >> 8));
-    frame.push_back(static_cast<uint8_t>(value));
-}
-
-// A received frame as the framer keeps it: FE, then the radio's address pair.
-bool IsFromRadio(const Frame& frame, uint8_t command) {
-    return frame.size() >= 4 && frame[0] == 0xFE && frame[1] == 0xEF && frame[2] == 0xEE &&
-           frame[3] == command;
-}
+using cmcCloneFrame::Frame;
+using cmcCloneFrame::IsFromRadio;
+using cmcCloneFrame::kEndText;
+using cmcCloneFrame::kEndTextLength;
 
 bool IsDecimalByte(uint8_t b) { return (b >> 4) <= 9 && (b & 0x0F) <= 9; }
 
@@ -55,19 +44,19 @@ cmcCloneDrv::~cmcCloneDrv() {
 }
 
 void cmcCloneDrv::SetRequestCodes(int32_t codeA, int32_t codeB) {
-    m_codeA = codeA;
-    m_codeB = codeB;
+    m_options.codeA = codeA;
+    m_options.codeB = codeB;
 }
 
 void cmcCloneDrv::SetPort(int32_t portNumber, const std::string& settings) {
-    m_portNumber = portNumber;
-    m_settings = settings;
+    m_options.portNumber = portNumber;
+    m_options.portSettings = settings;
 }
 
 void cmcCloneDrv::SetBlockSize(int32_t bytes) {
     if (bytes >= 1) {
         // A frame's count is one byte.
-        m_blockSize = std::min(bytes, 255);
+        m_options.blockSize = std::min(bytes, 255);
     }
 }
 
@@ -97,13 +86,14 @@ bool cmcCloneDrv::Start(Operation operation, const AddrRangeList& ranges, Callba
     m_done = std::move(done);
     m_record = std::make_unique<CloneResult>();
     m_record->operation = operation;
-    m_record->modelCode = m_codeA;
-    m_record->extraCode = m_codeB;
-    m_record->image.SetSize(m_imageSize);
+    m_record->modelCode = m_options.codeA;
+    m_record->extraCode = m_options.codeB;
+    m_record->image.SetSize(m_options.imageSize);
     // Spans reaching outside the image end the list, so a write never reads
     // past the image and a read never expects what cannot arrive.
     m_ranges.clear();
-    ForEachValidRange(ranges, m_imageSize, [this](const AddrRange& r) { m_ranges.push_back(r); });
+    ForEachValidRange(ranges, m_options.imageSize,
+                      [this](const AddrRange& r) { m_ranges.push_back(r); });
     m_checkCoverage = !ranges.empty();
     m_rangeIndex = 0;
     m_nextAddress = m_ranges.empty() ? 0 : m_ranges.front().first;
@@ -153,7 +143,7 @@ void cmcCloneDrv::RunTick() {
             Complete();
             return;
         }
-        Fail(m_echoCheck && !m_echo.Empty() ? kEchoError : kTimeout);
+        Fail(m_options.echoCheck && !m_echo.Empty() ? kEchoError : kTimeout);
     }
     if (m_port->HasWriteError()) {
         m_record->result = kShortWrite;
@@ -163,7 +153,7 @@ void cmcCloneDrv::RunTick() {
 
 // Compares what came back with what was sent. True when the step must wait.
 bool cmcCloneDrv::EchoOwedTooMuch() {
-    if (!m_echoCheck) {
+    if (!m_options.echoCheck) {
         m_echo.Clear();
         return false;
     }
@@ -198,38 +188,31 @@ bool cmcCloneDrv::RunStep() {
             return StepSettle();
         case Step::SpeedUp:
             SendSpeed(kSpeedUp);
-            m_portNumber = m_selectedPort;
-            m_settings = kHighSpeedSettings;
+            m_options.portNumber = m_options.selectedPort;
+            m_options.portSettings = kHighSpeedSettings;
             m_speedRaised = true;
             return GoTo(Step::Reopen);
         case Step::SendIdentify:
-            SendRequest(0xE0);
+            SendRequest(cmcCloneFrame::kIdentify);
             return GoTo(Step::AwaitIdentity);
         case Step::AwaitIdentity:
             return StepAwaitIdentity();
         case Step::SendRead:
-            SendRequest(0xE2);
+            SendRequest(cmcCloneFrame::kRead);
             return GoTo(Step::ReceiveData);
         case Step::ReceiveData:
             return StepReceiveData();
         case Step::SendWrite:
-            SendRequest(0xE3);
-            return GoTo(m_waitReady ? Step::AwaitReady : Step::SendData);
+            SendRequest(cmcCloneFrame::kWrite);
+            return GoTo(m_options.waitReady ? Step::AwaitReady : Step::SendData);
         case Step::AwaitReady:
         case Step::AwaitAck:
             return StepAwaitGoOn(Step::SendData);
         case Step::SendData:
             return StepSendData();
-        case Step::SendEnd: {
-            Frame frame = Header(0xE5);
-            frame.insert(frame.end(), kEndText, kEndText + kEndTextLength);
-            if (m_countOption) {
-                cmcCloneBlock::AppendHexByte(frame, static_cast<uint8_t>(m_frames));
-            }
-            frame.push_back(0xFD);
-            Send(frame);
+        case Step::SendEnd:
+            Send(cmcCloneFrame::End(m_options.countOption, m_frames));
             return GoTo(Step::AwaitAccepted);
-        }
         case Step::AwaitAccepted:
             return StepAwaitAccepted();
         case Step::Finish:
@@ -243,7 +226,7 @@ bool cmcCloneDrv::RunStep() {
 
 bool cmcCloneDrv::StepOpen() {
     m_port->Close();
-    if (!m_port->Open(m_portNumber, m_settings)) {
+    if (!m_port->Open(m_options.portNumber, m_options.portSettings)) {
         return Fail(kOpenFailed);
     }
     // The cable may emit noise while the lines settle; let it pass first.
@@ -262,7 +245,9 @@ bool cmcCloneDrv::StepSettle() {
     return GoTo(AfterOpen());
 }
 
-bool cmcCloneDrv::UsesSpeedFrames() const { return !m_fixedSpeed && m_highSpeed; }
+bool cmcCloneDrv::UsesSpeedFrames() const {
+    return !m_options.fixedSpeed && m_options.highSpeed;
+}
 
 cmcCloneDrv::Step cmcCloneDrv::AfterOpen() const {
     if (m_operation == kProbe || !UsesSpeedFrames() || m_speedRaised) {
@@ -302,7 +287,7 @@ bool cmcCloneDrv::StepAwaitIdentity() {
         return m_step == Step::Finish;
     }
     const Frame& f = *last;
-    if (!IsFromRadio(f, 0xE1) || f.size() < 8 ||
+    if (!IsFromRadio(f, cmcCloneFrame::kIdentity) || f.size() < 8 ||
         !std::all_of(f.begin() + 4, f.begin() + 8, IsDecimalByte)) {
         return Fail(kBadFrame);
     }
@@ -328,12 +313,12 @@ bool cmcCloneDrv::StepReceiveData() {
             continue;
         }
         const Frame& frame = m_framer.Frame();
-        if (IsFromRadio(frame, 0xE4)) {
+        if (IsFromRadio(frame, cmcCloneFrame::kData)) {
             if (!StoreDataFrame(frame)) {
                 return true;  // failed and moved to finish
             }
             progress = true;
-        } else if (IsFromRadio(frame, 0xE5)) {
+        } else if (IsFromRadio(frame, cmcCloneFrame::kEnd)) {
             const int32_t end = CheckEndFrame(frame);
             return Fail(end != kOk || !m_checkCoverage ? end : CoverageResult());
         } else {
@@ -350,7 +335,7 @@ bool cmcCloneDrv::StoreDataFrame(const Frame& frame) {
         return false;
     }
     const int32_t count = static_cast<int32_t>(block->data.size());
-    if (block->address + count > m_imageSize) {
+    if (block->address + count > m_options.imageSize) {
         Fail(kOverflow);
         return false;
     }
@@ -368,11 +353,11 @@ bool cmcCloneDrv::StoreDataFrame(const Frame& frame) {
 }
 
 int32_t cmcCloneDrv::CheckEndFrame(const Frame& frame) const {
-    const size_t want = kEndTextLength + (m_countOption ? 2 : 0);
+    const size_t want = kEndTextLength + (m_options.countOption ? 2 : 0);
     if (frame.size() - 4 != want || !std::equal(kEndText, kEndText + kEndTextLength, frame.begin() + 4)) {
         return kBadFrame;
     }
-    if (m_countOption) {
+    if (m_options.countOption) {
         Frame count;
         cmcCloneBlock::AppendHexByte(count, static_cast<uint8_t>(m_frames));
         if (!std::equal(count.begin(), count.end(), frame.end() - 2)) {
@@ -426,7 +411,7 @@ bool cmcCloneDrv::StepSendData() {
         m_echo.Append(m_send.Data(), m_send.Length());
         m_port->Write(m_send.Data(), m_send.Length());
         m_send.Clear();
-        if (m_waitAck) {
+        if (m_options.waitAck) {
             return GoTo(Step::AwaitAck);
         }
         return true;
@@ -449,12 +434,10 @@ bool cmcCloneDrv::BuildNextFrame() {
         }
         return false;
     }
-    const int32_t n = std::min(m_blockSize - m_nextAddress % m_blockSize, range.last - m_nextAddress + 1);
-    Frame frame = Header(0xE4);
-    const Frame text = cmcCloneBlock::Encode(m_nextAddress, m_record->image.Data() + m_nextAddress,
-                                             static_cast<size_t>(n));
-    frame.insert(frame.end(), text.begin(), text.end());
-    frame.push_back(0xFD);
+    const int32_t n = std::min(m_options.blockSize - m_nextAddress % m_options.blockSize,
+                               range.last - m_nextAddress + 1);
+    const Frame frame = cmcCloneFrame::Data(m_nextAddress, m_record->image.Data() + m_nextAddress,
+                                            static_cast<size_t>(n));
     m_send.Append(frame.data(), frame.size());
     ++m_frames;
     m_nextAddress += n;
@@ -468,7 +451,9 @@ bool cmcCloneDrv::StepAwaitAccepted() {
         return m_step == Step::Finish;
     }
     const Frame& f = *last;
-    return Fail(IsFromRadio(f, 0xE6) && f.size() == 5 && f[4] == 0x00 ? kOk : kNotAccepted);
+    return Fail(IsFromRadio(f, cmcCloneFrame::kAccepted) && f.size() == 5 && f[4] == 0x00
+                    ? kOk
+                    : kNotAccepted);
 }
 
 bool cmcCloneDrv::StepFinish() {
@@ -516,24 +501,13 @@ void cmcCloneDrv::Send(const Frame& frame) {
 }
 
 void cmcCloneDrv::SendRequest(uint8_t command) {
-    Frame frame = Header(command);
-    AppendWord(frame, m_codeA);
-    AppendWord(frame, m_codeB);
-    frame.push_back(0xFD);
-    Send(frame);
+    Send(cmcCloneFrame::Request(command, m_options.codeA, m_options.codeB));
     m_rx.Clear();
     m_framer.Reset();
 }
 
 void cmcCloneDrv::SendSpeed(uint16_t mode) {
-    Frame frame = Header(0xE8);
-    AppendWord(frame, m_codeA);
-    AppendWord(frame, m_codeB);
-    frame.push_back(0xAA);
-    frame.push_back(0x81);
-    AppendWord(frame, mode);
-    frame.push_back(0xFD);
-    Send(frame);
+    Send(cmcCloneFrame::Speed(m_options.codeA, m_options.codeB, mode));
 }
 
 void cmcCloneDrv::Pull() {
@@ -618,7 +592,7 @@ bool cmcCloneDrv::WaitsForData() const {
         return false;
     }
     const size_t echoAllowed = m_step == Step::SendData ? kEchoSlackWhileSending : 0;
-    if (m_echoCheck && m_echo.Length() > echoAllowed) {
+    if (m_options.echoCheck && m_echo.Length() > echoAllowed) {
         return true;
     }
     switch (m_step) {
@@ -657,7 +631,7 @@ uint32_t cmcCloneDrv::NextStepMs() {
 // The line's time for the bytes, but never longer than the poll it stands
 // for: a device that drains faster (a pseudo-terminal) is not kept waiting.
 uint32_t cmcCloneDrv::DrainMs(size_t bytes) const {
-    const int32_t baud = std::max(cmcComm::ParseSettings(m_settings).baud, 1);
+    const int32_t baud = std::max(cmcComm::ParseSettings(m_options.portSettings).baud, 1);
     const uint64_t ms =
         (static_cast<uint64_t>(bytes) * 10 * 1000 + static_cast<uint64_t>(baud) - 1) /
         static_cast<uint64_t>(baud);

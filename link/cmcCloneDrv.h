@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "runtime/cmcTask.h"
-#include "runtime/cmcTick.h"
+#include "link/CloneOptions.h"
 #include "link/CloneResult.h"
 #include "link/cmcFramer.h"
 #include "link/cmcSerialPort.h"
 #include "model/AddrRange.h"
+#include "runtime/cmcTask.h"
+#include "runtime/cmcTick.h"
 #include "util/cmcBuff.h"
 #include "util/cmcMethod.h"
 
@@ -45,16 +46,16 @@ public:
 
     void SetRequestCodes(int32_t codeA, int32_t codeB);
     void SetPort(int32_t portNumber, const std::string& settings);
-    void SetImageSize(int32_t bytes) { m_imageSize = bytes; }
+    void SetImageSize(int32_t bytes) { m_options.imageSize = bytes; }
     void SetBlockSize(int32_t bytes);
-    void SetEchoCheck(bool on) { m_echoCheck = on; }
-    void SetCountOption(bool on) { m_countOption = on; }
-    void SetWaitReady(bool on) { m_waitReady = on; }
-    void SetWaitAck(bool on) { m_waitAck = on; }
-    void SetFixedSpeed(bool on) { m_fixedSpeed = on; }
+    void SetEchoCheck(bool on) { m_options.echoCheck = on; }
+    void SetCountOption(bool on) { m_options.countOption = on; }
+    void SetWaitReady(bool on) { m_options.waitReady = on; }
+    void SetWaitAck(bool on) { m_options.waitAck = on; }
+    void SetFixedSpeed(bool on) { m_options.fixedSpeed = on; }
     // The application-wide values a speed change reads.
-    void SetHighSpeed(bool on) { m_highSpeed = on; }
-    void SetSelectedPort(int32_t portNumber) { m_selectedPort = portNumber; }
+    void SetHighSpeed(bool on) { m_options.highSpeed = on; }
+    void SetSelectedPort(int32_t portNumber) { m_options.selectedPort = portNumber; }
 
     bool StartProbe(Callback done);
     bool StartIdentify(Callback done);
@@ -65,7 +66,7 @@ public:
     bool IsBusy() const { return m_step != Step::Idle; }
     int32_t DataBytes() const { return m_dataBytes; }
     int32_t BytesReceived() const { return m_bytesReceived; }
-    int32_t PortNumber() const { return m_portNumber; }
+    int32_t PortNumber() const { return m_options.portNumber; }
     // Runs one step; the step timer calls it.
     void Tick();
 
@@ -114,19 +115,7 @@ private:
     void ClearBuffers();
 
     std::unique_ptr<cmcSerialPort> m_port;
-    int32_t m_codeA = 0;
-    int32_t m_codeB = 0;
-    int32_t m_portNumber = 1;
-    std::string m_settings = "9600,n,8,1";
-    int32_t m_imageSize = 0;
-    int32_t m_blockSize = 16;
-    bool m_echoCheck = false;
-    bool m_countOption = false;
-    bool m_waitReady = false;
-    bool m_waitAck = true;
-    bool m_fixedSpeed = true;
-    bool m_highSpeed = false;
-    int32_t m_selectedPort = 1;
+    CloneOptions m_options;
 
     Step m_step = Step::Idle;
     Operation m_operation = kProbe;
