@@ -7,10 +7,11 @@
 
 #include "link/CloneOptions.h"
 #include "link/CloneResult.h"
-#include "link/cmcFramer.h"
+#include "link/cmcCloneReceiver.h"
+#include "link/cmcCloneSender.h"
+#include "link/cmcCloneWaiter.h"
 #include "link/cmcSerialPort.h"
 #include "model/AddrRange.h"
-#include "runtime/cmcTask.h"
 #include "runtime/cmcTick.h"
 #include "util/cmcBuff.h"
 #include "util/cmcMethod.h"
@@ -64,8 +65,9 @@ public:
     bool StartWrite(const cmcEeprom& image, const AddrRangeList& ranges, Callback done);
 
     bool IsBusy() const { return m_step != Step::Idle; }
-    int32_t DataBytes() const { return m_dataBytes; }
-    int32_t BytesReceived() const { return m_bytesReceived; }
+    // A read counts the bytes that arrived, a write those it sent.
+    int32_t DataBytes() const { return m_receiver.DataBytes() + m_sender.DataBytes(); }
+    int32_t BytesReceived() const { return m_receiver.BytesReceived(); }
     int32_t PortNumber() const { return m_options.portNumber; }
     // Runs one step; the step timer calls it.
     void Tick();
@@ -78,69 +80,59 @@ private:
     };
     bool Start(Operation operation, const AddrRangeList& ranges, Callback done);
     void RunTick();
-    // Arms what wakes the machine for its next step.
-    void Schedule();
-    void StopWaiting();
-    bool WaitsForData() const;
-    // Milliseconds until the step that does not wait for data can go on.
-    uint32_t NextStepMs();
-    uint32_t DrainMs(size_t bytes) const;
     bool EchoOwedTooMuch();
+    bool EchoCounts() const;
+    // The echo a step may leave owed and still go on.
+    size_t EchoSlack() const;
     bool RunStep();
+
+    bool StepIdle();
+    bool StepBegin();
     bool StepOpen();
     bool StepSettle();
+    bool StepSpeedUp();
+    bool StepSendIdentify();
     bool StepAwaitIdentity();
+    bool StepSendRead();
     bool StepReceiveData();
-    bool StepAwaitGoOn(Step next);
+    bool StepSendWrite();
+    bool StepAwaitGoOn();
     bool StepSendData();
+    bool StepSendEnd();
     bool StepAwaitAccepted();
     bool StepFinish();
-    void Complete();
-    bool GoTo(Step next);
-    bool Fail(int32_t result);
+    bool StepDone();
+
+    // Sends a request and goes on to the step that awaits its answer.
+    bool Request(uint8_t command, Step next);
     Step AfterOpen() const;
     Step FirstRequest() const;
     bool UsesSpeedFrames() const;
-    void Send(const std::vector<uint8_t>& frame);
-    void SendRequest(uint8_t command);
-    void SendSpeed(uint16_t mode);
-    void Pull();
-    std::vector<std::vector<uint8_t>> CollectFrames(bool& overflow);
-    // The last frame completed now; none yet, or an overflow (which fails).
-    std::optional<std::vector<uint8_t>> LastFrame();
-    bool StoreDataFrame(const std::vector<uint8_t>& frame);
-    int32_t CheckEndFrame(const std::vector<uint8_t>& frame) const;
-    int32_t CoverageResult() const;
-    bool BuildNextFrame();
+    void Complete();
+    bool GoTo(Step next);
+    bool Fail(int32_t result);
     void ClearBuffers();
+
+    // Arms what wakes the machine for its next step.
+    void Schedule();
+    bool WaitsForData() const;
+    // Milliseconds until the step that does not wait for data can go on.
+    uint32_t NextStepMs();
 
     std::unique_ptr<cmcSerialPort> m_port;
     CloneOptions m_options;
+    cmcBuff m_echo;  // sent, and not yet handed back by the cable
+    cmcCloneReceiver m_receiver;
+    cmcCloneSender m_sender;
 
     Step m_step = Step::Idle;
     Operation m_operation = kProbe;
     Callback m_done;
     std::unique_ptr<CloneResult> m_record;
-    std::vector<AddrRange> m_ranges;  // the valid spans of the caller's list
-    bool m_checkCoverage = false;
-    size_t m_rangeIndex = 0;
-    int32_t m_nextAddress = 0;
-    cmcBuff m_rx;
-    cmcFramer m_framer;
-    cmcBuff m_echo;
-    cmcBuff m_send;
-    int32_t m_bytesReceived = 0;
-    int32_t m_frames = 0;
-    int32_t m_dataBytes = 0;
     bool m_speedBackSent = false;
     bool m_speedRaised = false;
     cmcTick m_timeout;
     cmcTick m_settle;
-    cmcTimerHost& m_host;
-    cmcTask m_timer;  // the 10 ms poll, where nothing can be watched
-    int m_watch = 0;  // bytes arriving on the port
-    int m_watchedDescriptor = -1;
-    int m_wake = 0;         // the next step's moment
-    bool m_sleeps = false;  // between steps; false: the 10 ms poll
+    cmcCloneWaiter m_waiter;
     bool m_ticking = false;
 };
