@@ -1,6 +1,7 @@
 #include "link/cmcCloneDrv.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -120,7 +121,7 @@ void cmcCloneDrv::RunTick() {
         return;  // completed inside the step, and perhaps a new one started
     }
     if (progress) {
-        m_timeout.Start(m_step == Step::AwaitAccepted ? kAcceptTimeoutMs : kStepTimeoutMs);
+        m_timeout.Start(Row(m_step).timeoutMs);
     } else if (expired) {
         if (m_step == Step::Finish) {
             // The result is already set; a port that never drains must not hold
@@ -161,44 +162,46 @@ size_t cmcCloneDrv::EchoSlack() const {
     return m_step == Step::SendData ? kEchoSlackWhileSending : 0;
 }
 
+// The step machine: every step in the order an operation meets them, with
+// what runs it, what it waits on between ticks and how long it may go
+// without progress.
+const cmcCloneDrv::StepRow& cmcCloneDrv::Row(Step step) {
+    using S = cmcCloneDrv;
+    static constexpr StepRow kTable[] = {
+        {Step::Idle, &S::StepIdle, Wake::Now, kStepTimeoutMs},
+        {Step::Begin, &S::StepBegin, Wake::Now, kStepTimeoutMs},
+        {Step::Open, &S::StepOpen, Wake::Now, kStepTimeoutMs},
+        {Step::Settle, &S::StepSettle, Wake::Settled, kStepTimeoutMs},
+        {Step::SpeedUp, &S::StepSpeedUp, Wake::Now, kStepTimeoutMs},
+        {Step::Reopen, &S::StepOpen, Wake::Now, kStepTimeoutMs},
+        {Step::SendIdentify, &S::StepSendIdentify, Wake::Now, kStepTimeoutMs},
+        {Step::AwaitIdentity, &S::StepAwaitIdentity, Wake::Data, kStepTimeoutMs},
+        {Step::SendRead, &S::StepSendRead, Wake::Now, kStepTimeoutMs},
+        {Step::ReceiveData, &S::StepReceiveData, Wake::Data, kStepTimeoutMs},
+        {Step::SendWrite, &S::StepSendWrite, Wake::Now, kStepTimeoutMs},
+        {Step::AwaitReady, &S::StepAwaitGoOn, Wake::Data, kStepTimeoutMs},
+        {Step::SendData, &S::StepSendData, Wake::Room, kStepTimeoutMs},
+        {Step::AwaitAck, &S::StepAwaitGoOn, Wake::Data, kStepTimeoutMs},
+        {Step::SendEnd, &S::StepSendEnd, Wake::Now, kStepTimeoutMs},
+        {Step::AwaitAccepted, &S::StepAwaitAccepted, Wake::Data, kAcceptTimeoutMs},
+        {Step::Finish, &S::StepFinish, Wake::Drained, kStepTimeoutMs},
+        {Step::Done, &S::StepDone, Wake::Now, kStepTimeoutMs},
+    };
+    static_assert(
+        [] {
+            for (size_t i = 0; i < std::size(kTable); ++i) {
+                if (kTable[i].step != static_cast<Step>(i)) {
+                    return false;
+                }
+            }
+            return std::size(kTable) == static_cast<size_t>(Step::Done) + 1;
+        }(),
+        "one row per step, in the order of the steps");
+    return kTable[static_cast<size_t>(step)];
+}
+
 bool cmcCloneDrv::RunStep() {
-    switch (m_step) {
-        case Step::Idle:
-            return StepIdle();
-        case Step::Begin:
-            return StepBegin();
-        case Step::Open:
-        case Step::Reopen:
-            return StepOpen();
-        case Step::Settle:
-            return StepSettle();
-        case Step::SpeedUp:
-            return StepSpeedUp();
-        case Step::SendIdentify:
-            return StepSendIdentify();
-        case Step::AwaitIdentity:
-            return StepAwaitIdentity();
-        case Step::SendRead:
-            return StepSendRead();
-        case Step::ReceiveData:
-            return StepReceiveData();
-        case Step::SendWrite:
-            return StepSendWrite();
-        case Step::AwaitReady:
-        case Step::AwaitAck:
-            return StepAwaitGoOn();
-        case Step::SendData:
-            return StepSendData();
-        case Step::SendEnd:
-            return StepSendEnd();
-        case Step::AwaitAccepted:
-            return StepAwaitAccepted();
-        case Step::Finish:
-            return StepFinish();
-        case Step::Done:
-            return StepDone();
-    }
-    return false;
+    return (this->*Row(m_step).run)();
 }
 
 bool cmcCloneDrv::StepIdle() {
@@ -404,26 +407,17 @@ bool cmcCloneDrv::WaitsForData() const {
     if (m_options.echoCheck && m_echo.Length() > EchoSlack()) {
         return true;
     }
-    switch (m_step) {
-        case Step::AwaitIdentity:
-        case Step::ReceiveData:
-        case Step::AwaitReady:
-        case Step::AwaitAck:
-        case Step::AwaitAccepted:
-            return true;
-        default:
-            return false;
-    }
+    return Row(m_step).wake == Wake::Data;
 }
 
 uint32_t cmcCloneDrv::NextStepMs() {
     const std::string& line = m_options.portSettings;
-    switch (m_step) {
-        case Step::Settle:
+    switch (Row(m_step).wake) {
+        case Wake::Settled:
             return m_settle.Remaining();
-        case Step::SendData:
+        case Wake::Room:
             return cmcCloneWaiter::DrainMs(m_sender.BytesOverRoom(), line);
-        case Step::Finish:
+        case Wake::Drained:
             return cmcCloneWaiter::DrainMs(m_port->OutputPending(), line);
         default:
             return 0;

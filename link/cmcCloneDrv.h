@@ -78,6 +78,18 @@ private:
         ReceiveData, SendWrite, AwaitReady, SendData, AwaitAck, SendEnd, AwaitAccepted,
         Finish, Done,
     };
+    // What a step waits on between ticks: bytes from the port, or a moment
+    // (at once, the end of the settling, room in the output, a drained output).
+    enum class Wake { Now, Data, Settled, Room, Drained };
+    // A step's row in the table.
+    struct StepRow {
+        Step step;
+        bool (cmcCloneDrv::*run)();  // true when the step made progress
+        Wake wake;
+        uint32_t timeoutMs;  // for the step's silence, counted from the last progress
+    };
+    static const StepRow& Row(Step step);
+
     bool Start(Operation operation, const AddrRangeList& ranges, Callback done);
     void RunTick();
     bool EchoOwedTooMuch();
