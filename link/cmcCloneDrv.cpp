@@ -1,73 +1,52 @@
 #include "link/cmcCloneDrv.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
-#include "link/cmcCloneBlock.h"
-#include "link/cmcComm.h"
+#include "link/cmcCloneFrame.h"
 
 namespace {
 
-constexpr uint32_t kTickMs = 10;
 constexpr uint32_t kStepTimeoutMs = 1000;
 constexpr uint32_t kAcceptTimeoutMs = 2000;
 constexpr uint32_t kSettleMs = 100;
-constexpr size_t kReadChunk = 256;
 constexpr size_t kEchoSlackWhileSending = 128;
-constexpr size_t kPendingFactor = 4;
 constexpr uint16_t kSpeedUp = 0x3031;
 constexpr uint16_t kSpeedBack = 0x3030;
 const char kHighSpeedSettings[] = "38400,N,8,1";
-const uint8_t kEndText[] = {'N', 'o', 'r', 'v', ' ', 'I', 'n', 'c', '.'};
-constexpr size_t kEndTextLength = sizeof(kEndText);
-
-using Frame = std::vector<uint8_t>;
-
-Frame Header(uint8_t command) { return {0xFE, 0xFE, 0xEE, 0xEF, command}; }
-
-void AppendWord(Frame& frame, int32_t value) {
-    frame.push_back(static_cast<uint8_t>(value >> 8));
-    frame.push_back(static_cast<uint8_t>(value));
-}
-
-// A received frame as the framer keeps it: FE, then the radio's address pair.
-bool IsFromRadio(const Frame& frame, uint8_t command) {
-    return frame.size() >= 4 && frame[0] == 0xFE && frame[1] == 0xEF && frame[2] == 0xEE &&
-           frame[3] == command;
-}
-
-bool IsDecimalByte(uint8_t b) { return (b >> 4) <= 9 && (b & 0x0F) <= 9; }
 
 bool IsGoOn(int b) { return (b >= 0xF0 && b <= 0xF9) || b == 0xFB; }
 
 }  // namespace
 
 cmcCloneDrv::cmcCloneDrv(std::unique_ptr<cmcSerialPort> port)
-    : m_port(std::move(port)), m_host(cmcTimerHost::Current()), m_timer(m_host) {
-    m_timer.SetHandler(cmcTask::Handler(this, [this](cmcTask&) { Tick(); }));
-}
+    : m_port(std::move(port)),
+      m_receiver(*m_port, m_options, m_echo),
+      m_sender(*m_port, m_options, m_echo),
+      m_waiter(*m_port, cmcMethod<>(this, &cmcCloneDrv::Tick)) {}
 
 cmcCloneDrv::~cmcCloneDrv() {
-    StopWaiting();
-    m_timer.Detach();
+    m_waiter.Stop();
+    m_waiter.Detach();
     m_port->Close();
 }
 
 void cmcCloneDrv::SetRequestCodes(int32_t codeA, int32_t codeB) {
-    m_codeA = codeA;
-    m_codeB = codeB;
+    m_options.codeA = codeA;
+    m_options.codeB = codeB;
 }
 
 void cmcCloneDrv::SetPort(int32_t portNumber, const std::string& settings) {
-    m_portNumber = portNumber;
-    m_settings = settings;
+    m_options.portNumber = portNumber;
+    m_options.portSettings = settings;
 }
 
 void cmcCloneDrv::SetBlockSize(int32_t bytes) {
     if (bytes >= 1) {
         // A frame's count is one byte.
-        m_blockSize = std::min(bytes, 255);
+        m_options.blockSize = std::min(bytes, 255);
     }
 }
 
@@ -97,25 +76,22 @@ bool cmcCloneDrv::Start(Operation operation, const AddrRangeList& ranges, Callba
     m_done = std::move(done);
     m_record = std::make_unique<CloneResult>();
     m_record->operation = operation;
-    m_record->modelCode = m_codeA;
-    m_record->extraCode = m_codeB;
-    m_record->image.SetSize(m_imageSize);
+    m_record->modelCode = m_options.codeA;
+    m_record->extraCode = m_options.codeB;
+    m_record->image.SetSize(m_options.imageSize);
     // Spans reaching outside the image end the list, so a write never reads
     // past the image and a read never expects what cannot arrive.
-    m_ranges.clear();
-    ForEachValidRange(ranges, m_imageSize, [this](const AddrRange& r) { m_ranges.push_back(r); });
-    m_checkCoverage = !ranges.empty();
-    m_rangeIndex = 0;
-    m_nextAddress = m_ranges.empty() ? 0 : m_ranges.front().first;
+    std::vector<AddrRange> valid;
+    ForEachValidRange(ranges, m_options.imageSize,
+                      [&valid](const AddrRange& r) { valid.push_back(r); });
+    m_receiver.Begin(ranges.empty() ? std::nullopt : std::make_optional(valid));
+    m_sender.Begin(std::move(valid));
     ClearBuffers();
-    m_bytesReceived = 0;
-    m_frames = 0;
-    m_dataBytes = 0;
     m_speedBackSent = false;
     m_speedRaised = false;
     m_timeout = cmcTick();
     m_step = Step::Begin;
-    m_sleeps = m_port->CanWatchReads() && m_host.CanWatch();
+    m_waiter.Begin();
     Schedule();
     return true;
 }
@@ -145,7 +121,7 @@ void cmcCloneDrv::RunTick() {
         return;  // completed inside the step, and perhaps a new one started
     }
     if (progress) {
-        m_timeout.Start(m_step == Step::AwaitAccepted ? kAcceptTimeoutMs : kStepTimeoutMs);
+        m_timeout.Start(Row(m_step).timeoutMs);
     } else if (expired) {
         if (m_step == Step::Finish) {
             // The result is already set; a port that never drains must not hold
@@ -153,7 +129,7 @@ void cmcCloneDrv::RunTick() {
             Complete();
             return;
         }
-        Fail(m_echoCheck && !m_echo.Empty() ? kEchoError : kTimeout);
+        Fail(m_options.echoCheck && !m_echo.Empty() ? kEchoError : kTimeout);
     }
     if (m_port->HasWriteError()) {
         m_record->result = kShortWrite;
@@ -163,87 +139,82 @@ void cmcCloneDrv::RunTick() {
 
 // Compares what came back with what was sent. True when the step must wait.
 bool cmcCloneDrv::EchoOwedTooMuch() {
-    if (!m_echoCheck) {
+    if (!m_options.echoCheck) {
         m_echo.Clear();
         return false;
     }
-    if (m_step == Step::Finish || m_step == Step::Done || m_echo.Empty()) {
+    if (!EchoCounts() || m_echo.Empty()) {
         return false;
     }
-    Pull();
-    while (!m_echo.Empty() && !m_rx.Empty()) {
-        if (m_rx[0] != m_echo[0]) {
-            m_echo.Clear();
-            Fail(kEchoError);
-            return true;
-        }
-        m_rx.Drop(1);
-        m_echo.Drop(1);
+    if (!m_receiver.CheckOffEcho()) {
+        Fail(kEchoError);
+        return true;
     }
-    const size_t allowed = m_step == Step::SendData ? kEchoSlackWhileSending : 0;
-    return m_echo.Length() > allowed;
+    return m_echo.Length() > EchoSlack();
+}
+
+// Once the result is set, whatever comes back no longer matters.
+bool cmcCloneDrv::EchoCounts() const {
+    return m_step != Step::Finish && m_step != Step::Done;
+}
+
+size_t cmcCloneDrv::EchoSlack() const {
+    return m_step == Step::SendData ? kEchoSlackWhileSending : 0;
+}
+
+// The step machine: every step in the order an operation meets them, with
+// what runs it, what it waits on between ticks and how long it may go
+// without progress.
+const cmcCloneDrv::StepRow& cmcCloneDrv::Row(Step step) {
+    using S = cmcCloneDrv;
+    static constexpr StepRow kTable[] = {
+        {Step::Idle, &S::StepIdle, Wake::Now, kStepTimeoutMs},
+        {Step::Begin, &S::StepBegin, Wake::Now, kStepTimeoutMs},
+        {Step::Open, &S::StepOpen, Wake::Now, kStepTimeoutMs},
+        {Step::Settle, &S::StepSettle, Wake::Settled, kStepTimeoutMs},
+        {Step::SpeedUp, &S::StepSpeedUp, Wake::Now, kStepTimeoutMs},
+        {Step::Reopen, &S::StepOpen, Wake::Now, kStepTimeoutMs},
+        {Step::SendIdentify, &S::StepSendIdentify, Wake::Now, kStepTimeoutMs},
+        {Step::AwaitIdentity, &S::StepAwaitIdentity, Wake::Data, kStepTimeoutMs},
+        {Step::SendRead, &S::StepSendRead, Wake::Now, kStepTimeoutMs},
+        {Step::ReceiveData, &S::StepReceiveData, Wake::Data, kStepTimeoutMs},
+        {Step::SendWrite, &S::StepSendWrite, Wake::Now, kStepTimeoutMs},
+        {Step::AwaitReady, &S::StepAwaitGoOn, Wake::Data, kStepTimeoutMs},
+        {Step::SendData, &S::StepSendData, Wake::Room, kStepTimeoutMs},
+        {Step::AwaitAck, &S::StepAwaitGoOn, Wake::Data, kStepTimeoutMs},
+        {Step::SendEnd, &S::StepSendEnd, Wake::Now, kStepTimeoutMs},
+        {Step::AwaitAccepted, &S::StepAwaitAccepted, Wake::Data, kAcceptTimeoutMs},
+        {Step::Finish, &S::StepFinish, Wake::Drained, kStepTimeoutMs},
+        {Step::Done, &S::StepDone, Wake::Now, kStepTimeoutMs},
+    };
+    static_assert(
+        [] {
+            for (size_t i = 0; i < std::size(kTable); ++i) {
+                if (kTable[i].step != static_cast<Step>(i)) {
+                    return false;
+                }
+            }
+            return std::size(kTable) == static_cast<size_t>(Step::Done) + 1;
+        }(),
+        "one row per step, in the order of the steps");
+    return kTable[static_cast<size_t>(step)];
 }
 
 bool cmcCloneDrv::RunStep() {
-    switch (m_step) {
-        case Step::Idle:
-            return false;
-        case Step::Begin:
-            return GoTo(Step::Open);
-        case Step::Open:
-            return StepOpen();
-        case Step::Reopen:
-            return StepOpen();
-        case Step::Settle:
-            return StepSettle();
-        case Step::SpeedUp:
-            SendSpeed(kSpeedUp);
-            m_portNumber = m_selectedPort;
-            m_settings = kHighSpeedSettings;
-            m_speedRaised = true;
-            return GoTo(Step::Reopen);
-        case Step::SendIdentify:
-            SendRequest(0xE0);
-            return GoTo(Step::AwaitIdentity);
-        case Step::AwaitIdentity:
-            return StepAwaitIdentity();
-        case Step::SendRead:
-            SendRequest(0xE2);
-            return GoTo(Step::ReceiveData);
-        case Step::ReceiveData:
-            return StepReceiveData();
-        case Step::SendWrite:
-            SendRequest(0xE3);
-            return GoTo(m_waitReady ? Step::AwaitReady : Step::SendData);
-        case Step::AwaitReady:
-        case Step::AwaitAck:
-            return StepAwaitGoOn(Step::SendData);
-        case Step::SendData:
-            return StepSendData();
-        case Step::SendEnd: {
-            Frame frame = Header(0xE5);
-            frame.insert(frame.end(), kEndText, kEndText + kEndTextLength);
-            if (m_countOption) {
-                cmcCloneBlock::AppendHexByte(frame, static_cast<uint8_t>(m_frames));
-            }
-            frame.push_back(0xFD);
-            Send(frame);
-            return GoTo(Step::AwaitAccepted);
-        }
-        case Step::AwaitAccepted:
-            return StepAwaitAccepted();
-        case Step::Finish:
-            return StepFinish();
-        case Step::Done:
-            Complete();
-            return true;
-    }
+    return (this->*Row(m_step).run)();
+}
+
+bool cmcCloneDrv::StepIdle() {
     return false;
+}
+
+bool cmcCloneDrv::StepBegin() {
+    return GoTo(Step::Open);
 }
 
 bool cmcCloneDrv::StepOpen() {
     m_port->Close();
-    if (!m_port->Open(m_portNumber, m_settings)) {
+    if (!m_port->Open(m_options.portNumber, m_options.portSettings)) {
         return Fail(kOpenFailed);
     }
     // The cable may emit noise while the lines settle; let it pass first.
@@ -255,14 +226,121 @@ bool cmcCloneDrv::StepSettle() {
     if (m_settle.Remaining() > 0) {
         return true;  // waiting on purpose, not silence
     }
-    uint8_t scratch[kReadChunk];
-    while (m_port->Read(scratch, sizeof(scratch)) > 0) {
-    }
+    m_receiver.Discard();
     ClearBuffers();
     return GoTo(AfterOpen());
 }
 
-bool cmcCloneDrv::UsesSpeedFrames() const { return !m_fixedSpeed && m_highSpeed; }
+bool cmcCloneDrv::StepSpeedUp() {
+    m_sender.SendSpeed(kSpeedUp);
+    m_options.portNumber = m_options.selectedPort;
+    m_options.portSettings = kHighSpeedSettings;
+    m_speedRaised = true;
+    return GoTo(Step::Reopen);
+}
+
+bool cmcCloneDrv::StepSendIdentify() {
+    return Request(cmcCloneFrame::kIdentify, Step::AwaitIdentity);
+}
+
+bool cmcCloneDrv::StepAwaitIdentity() {
+    bool overflow = false;
+    const std::optional<cmcCloneReceiver::Frame> last = m_receiver.LastFrame(overflow);
+    if (overflow) {
+        return Fail(kBadFrame);
+    }
+    if (!last) {
+        return false;
+    }
+    return Fail(cmcCloneReceiver::ReadIdentity(*last, *m_record));
+}
+
+bool cmcCloneDrv::StepSendRead() {
+    return Request(cmcCloneFrame::kRead, Step::ReceiveData);
+}
+
+bool cmcCloneDrv::StepReceiveData() {
+    const cmcCloneReceiver::ReadState state = m_receiver.ReceiveData(*m_record);
+    return state.result ? Fail(*state.result) : state.progress;
+}
+
+bool cmcCloneDrv::StepSendWrite() {
+    return Request(cmcCloneFrame::kWrite, m_options.waitReady ? Step::AwaitReady : Step::SendData);
+}
+
+bool cmcCloneDrv::StepAwaitGoOn() {
+    const int byte = m_receiver.TakeByte();
+    if (IsGoOn(byte)) {
+        GoTo(Step::SendData);
+        // Build the next frame now: one tick per frame is all the radio waits.
+        StepSendData();
+        return true;
+    }
+    if (byte == 0xFA) {
+        return Fail(kBadFrame);
+    }
+    return false;
+}
+
+bool cmcCloneDrv::StepSendData() {
+    const bool built = m_sender.BuildNextFrame(m_record->image);
+    const bool allBuilt = m_sender.AllBuilt();
+    if (m_sender.SendBuilt()) {
+        if (m_options.waitAck) {
+            return GoTo(Step::AwaitAck);
+        }
+        return true;
+    }
+    if (allBuilt && m_sender.Drained()) {
+        return GoTo(Step::SendEnd);
+    }
+    return built;
+}
+
+bool cmcCloneDrv::StepSendEnd() {
+    m_sender.SendEnd();
+    return GoTo(Step::AwaitAccepted);
+}
+
+bool cmcCloneDrv::StepAwaitAccepted() {
+    bool overflow = false;
+    const std::optional<cmcCloneReceiver::Frame> last = m_receiver.LastFrame(overflow);
+    if (overflow) {
+        return Fail(kBadFrame);
+    }
+    if (!last) {
+        return false;
+    }
+    return Fail(cmcCloneReceiver::Acceptance(*last));
+}
+
+bool cmcCloneDrv::StepFinish() {
+    if (UsesSpeedFrames() && !m_speedBackSent) {
+        // Once: repeating it each tick would keep the output from draining.
+        m_sender.SendSpeed(kSpeedBack);
+        m_speedBackSent = true;
+    }
+    if (m_port->OutputPending() == 0) {
+        return GoTo(Step::Done);
+    }
+    return false;
+}
+
+bool cmcCloneDrv::StepDone() {
+    Complete();
+    return true;
+}
+
+// Whatever came before a request is not its answer.
+bool cmcCloneDrv::Request(uint8_t command, Step next) {
+    m_sender.SendRequest(command);
+    m_receiver.Clear();
+    return GoTo(next);
+}
+
+bool cmcCloneDrv::UsesSpeedFrames() const {
+    return !m_options.fixedSpeed && m_options.highSpeed;
+}
 
 cmcCloneDrv::Step cmcCloneDrv::AfterOpen() const {
     if (m_operation == kProbe || !UsesSpeedFrames() || m_speedRaised) {
@@ -282,212 +360,11 @@ cmcCloneDrv::Step cmcCloneDrv::FirstRequest() const {
     }
 }
 
-std::optional<Frame> cmcCloneDrv::LastFrame() {
-    bool overflow = false;
-    std::vector<Frame> frames = CollectFrames(overflow);
-    if (overflow) {
-        Fail(kBadFrame);
-        return std::nullopt;
-    }
-    if (frames.empty()) {
-        return std::nullopt;
-    }
-    // Several answers in one tick: the radio's last word counts.
-    return std::move(frames.back());
-}
-
-bool cmcCloneDrv::StepAwaitIdentity() {
-    const std::optional<Frame> last = LastFrame();
-    if (!last) {
-        return m_step == Step::Finish;
-    }
-    const Frame& f = *last;
-    if (!IsFromRadio(f, 0xE1) || f.size() < 8 ||
-        !std::all_of(f.begin() + 4, f.begin() + 8, IsDecimalByte)) {
-        return Fail(kBadFrame);
-    }
-    m_record->modelCode = f[4] * 256 + f[5];
-    m_record->extraCode = f[6] * 256 + f[7];
-    m_record->information.Clear();
-    m_record->information.Append(f.data() + 8, f.size() - 8);
-    return Fail(kOk);
-}
-
-bool cmcCloneDrv::StepReceiveData() {
-    const size_t before = m_rx.Length();
-    Pull();
-    m_bytesReceived += static_cast<int32_t>(m_rx.Length() - before);
-    bool progress = false;
-    while (!m_rx.Empty()) {
-        const uint8_t byte = static_cast<uint8_t>(m_rx.TakeFirst());
-        const cmcFramer::Event event = m_framer.Push(byte);
-        if (event == cmcFramer::Event::Overflow) {
-            return Fail(kBadFrame);
-        }
-        if (event != cmcFramer::Event::Frame) {
-            continue;
-        }
-        const Frame& frame = m_framer.Frame();
-        if (IsFromRadio(frame, 0xE4)) {
-            if (!StoreDataFrame(frame)) {
-                return true;  // failed and moved to finish
-            }
-            progress = true;
-        } else if (IsFromRadio(frame, 0xE5)) {
-            const int32_t end = CheckEndFrame(frame);
-            return Fail(end != kOk || !m_checkCoverage ? end : CoverageResult());
-        } else {
-            return Fail(kBadFrame);
-        }
-    }
-    return progress;
-}
-
-bool cmcCloneDrv::StoreDataFrame(const Frame& frame) {
-    const auto block = cmcCloneBlock::Decode(frame.data() + 4, frame.size() - 4);
-    if (!block) {
-        Fail(kBadFrame);
-        return false;
-    }
-    const int32_t count = static_cast<int32_t>(block->data.size());
-    if (block->address + count > m_imageSize) {
-        Fail(kOverflow);
-        return false;
-    }
-    m_record->image.SetBlock(block->address, block->data.data(), count);
-    cmcBuff& map = m_record->receivedMap;
-    for (int32_t a = block->address; a < block->address + count; ++a) {
-        if (map.Length() <= static_cast<size_t>(a / 8)) {
-            map.SetLength(static_cast<size_t>(a / 8) + 1);
-        }
-        map[static_cast<size_t>(a / 8)] |= static_cast<uint8_t>(1u << (a % 8));
-    }
-    ++m_frames;
-    m_dataBytes += count;
-    return true;
-}
-
-int32_t cmcCloneDrv::CheckEndFrame(const Frame& frame) const {
-    const size_t want = kEndTextLength + (m_countOption ? 2 : 0);
-    if (frame.size() - 4 != want || !std::equal(kEndText, kEndText + kEndTextLength, frame.begin() + 4)) {
-        return kBadFrame;
-    }
-    if (m_countOption) {
-        Frame count;
-        cmcCloneBlock::AppendHexByte(count, static_cast<uint8_t>(m_frames));
-        if (!std::equal(count.begin(), count.end(), frame.end() - 2)) {
-            return kCountMismatch;
-        }
-    }
-    return kOk;
-}
-
-int32_t cmcCloneDrv::CoverageResult() const {
-    cmcBuff expected;
-    for (const AddrRange& r : m_ranges) {
-        expected.SetLength(std::max(expected.Length(), static_cast<size_t>(r.last / 8) + 1));
-        for (int32_t a = r.first; a <= r.last; ++a) {
-            expected[static_cast<size_t>(a / 8)] |= static_cast<uint8_t>(1u << (a % 8));
-        }
-    }
-    const cmcBuff& got = m_record->receivedMap;
-    const size_t n = std::max(expected.Length(), got.Length());
-    bool missing = false;
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t e = i < expected.Length() ? expected[i] : 0;
-        const uint8_t g = i < got.Length() ? got[i] : 0;
-        if (g & ~e) {
-            return kOverflow;
-        }
-        missing = missing || (e & ~g) != 0;
-    }
-    return missing ? kMissingData : kOk;
-}
-
-bool cmcCloneDrv::StepAwaitGoOn(Step next) {
-    Pull();
-    const int byte = m_rx.TakeFirst();
-    if (IsGoOn(byte)) {
-        GoTo(next);
-        // Build the next frame now: one tick per frame is all the radio waits.
-        StepSendData();
-        return true;
-    }
-    if (byte == 0xFA) {
-        return Fail(kBadFrame);
-    }
-    return false;
-}
-
-bool cmcCloneDrv::StepSendData() {
-    const bool built = BuildNextFrame();
-    const bool allDone = m_rangeIndex >= m_ranges.size();
-    if (!m_send.Empty() && m_port->OutputPending() <= kPendingFactor * m_send.Length()) {
-        m_echo.Append(m_send.Data(), m_send.Length());
-        m_port->Write(m_send.Data(), m_send.Length());
-        m_send.Clear();
-        if (m_waitAck) {
-            return GoTo(Step::AwaitAck);
-        }
-        return true;
-    }
-    if (allDone && m_send.Empty() && m_port->OutputPending() == 0) {
-        return GoTo(Step::SendEnd);
-    }
-    return built;
-}
-
-bool cmcCloneDrv::BuildNextFrame() {
-    if (m_rangeIndex >= m_ranges.size()) {
-        return false;
-    }
-    const AddrRange& range = m_ranges[m_rangeIndex];
-    if (m_nextAddress > range.last) {
-        ++m_rangeIndex;
-        if (m_rangeIndex < m_ranges.size()) {
-            m_nextAddress = m_ranges[m_rangeIndex].first;
-        }
-        return false;
-    }
-    const int32_t n = std::min(m_blockSize - m_nextAddress % m_blockSize, range.last - m_nextAddress + 1);
-    Frame frame = Header(0xE4);
-    const Frame text = cmcCloneBlock::Encode(m_nextAddress, m_record->image.Data() + m_nextAddress,
-                                             static_cast<size_t>(n));
-    frame.insert(frame.end(), text.begin(), text.end());
-    frame.push_back(0xFD);
-    m_send.Append(frame.data(), frame.size());
-    ++m_frames;
-    m_nextAddress += n;
-    m_dataBytes += n;
-    return true;
-}
-
-bool cmcCloneDrv::StepAwaitAccepted() {
-    const std::optional<Frame> last = LastFrame();
-    if (!last) {
-        return m_step == Step::Finish;
-    }
-    const Frame& f = *last;
-    return Fail(IsFromRadio(f, 0xE6) && f.size() == 5 && f[4] == 0x00 ? kOk : kNotAccepted);
-}
-
-bool cmcCloneDrv::StepFinish() {
-    if (UsesSpeedFrames() && !m_speedBackSent) {
-        // Once: repeating it each tick would keep the output from draining.
-        SendSpeed(kSpeedBack);
-        m_speedBackSent = true;
-    }
-    if (m_port->OutputPending() == 0) {
-        return GoTo(Step::Done);
-    }
-    return false;
-}
-
 void cmcCloneDrv::Complete() {
-    StopWaiting();
+    m_waiter.Stop();
     m_port->Close();
     m_step = Step::Idle;
-    m_timer.SetInterval(-1);
+    m_waiter.StopPolling();
     // The callback may start the next operation, which schedules itself.
     m_ticking = false;
     ClearBuffers();
@@ -510,156 +387,39 @@ bool cmcCloneDrv::Fail(int32_t result) {
     return GoTo(Step::Finish);
 }
 
-void cmcCloneDrv::Send(const Frame& frame) {
-    m_echo.Append(frame.data(), frame.size());
-    m_port->Write(frame.data(), frame.size());
-}
-
-void cmcCloneDrv::SendRequest(uint8_t command) {
-    Frame frame = Header(command);
-    AppendWord(frame, m_codeA);
-    AppendWord(frame, m_codeB);
-    frame.push_back(0xFD);
-    Send(frame);
-    m_rx.Clear();
-    m_framer.Reset();
-}
-
-void cmcCloneDrv::SendSpeed(uint16_t mode) {
-    Frame frame = Header(0xE8);
-    AppendWord(frame, m_codeA);
-    AppendWord(frame, m_codeB);
-    frame.push_back(0xAA);
-    frame.push_back(0x81);
-    AppendWord(frame, mode);
-    frame.push_back(0xFD);
-    Send(frame);
-}
-
-void cmcCloneDrv::Pull() {
-    uint8_t chunk[kReadChunk];
-    const size_t n = m_port->Read(chunk, sizeof(chunk));
-    m_rx.Append(chunk, n);
-}
-
-std::vector<Frame> cmcCloneDrv::CollectFrames(bool& overflow) {
-    Pull();
-    std::vector<Frame> frames;
-    while (!m_rx.Empty()) {
-        const cmcFramer::Event event = m_framer.Push(static_cast<uint8_t>(m_rx.TakeFirst()));
-        if (event == cmcFramer::Event::Overflow) {
-            overflow = true;
-            return frames;
-        }
-        if (event == cmcFramer::Event::Frame) {
-            frames.push_back(m_framer.Frame());
-        }
-    }
-    return frames;
-}
-
 void cmcCloneDrv::ClearBuffers() {
-    m_rx.Clear();
-    m_framer.Reset();
+    m_receiver.Clear();
     m_echo.Clear();
-    m_send.Clear();
+    m_sender.Clear();
 }
 
 // Waiting.
 
 void cmcCloneDrv::Schedule() {
-    if (!m_sleeps) {
-        if (m_timer.Interval() != static_cast<int32_t>(kTickMs)) {
-            m_timer.SetInterval(kTickMs);
-        }
-        return;
-    }
-    const int descriptor = m_port->ReadDescriptor();
-    const bool forData = WaitsForData();
-    if (m_wake != 0) {
-        m_host.StopTimer(m_wake);
-        m_wake = 0;
-    }
-    if (m_watch != 0 && (!forData || descriptor != m_watchedDescriptor)) {
-        m_host.StopWatch(m_watch);
-        m_watch = 0;
-    }
-    if (forData && m_watch == 0 && descriptor >= 0) {
-        m_watch = m_host.WatchReadable(descriptor, [this] { Tick(); });
-        m_watchedDescriptor = descriptor;
-    }
-    // Bytes that cannot be watched for after all are polled for.
-    uint32_t ms = !forData ? NextStepMs() : m_watch != 0 ? UINT32_MAX : kTickMs;
-    if (m_timeout.IsActive()) {
-        ms = std::min(ms, m_timeout.Remaining());
-    }
-    if (ms != UINT32_MAX) {
-        m_wake = m_host.StartTimer(ms, [this] {
-            m_host.StopTimer(m_wake);
-            m_wake = 0;
-            Tick();
-        });
-    }
-}
-
-void cmcCloneDrv::StopWaiting() {
-    if (m_wake != 0) {
-        m_host.StopTimer(m_wake);
-        m_wake = 0;
-    }
-    if (m_watch != 0) {
-        m_host.StopWatch(m_watch);
-        m_watch = 0;
-    }
+    const auto nextMs = [this] { return NextStepMs(); };
+    m_waiter.Arm(WaitsForData(), nextMs, m_timeout);
 }
 
 bool cmcCloneDrv::WaitsForData() const {
-    if (m_step == Step::Finish || m_step == Step::Done) {
+    if (!EchoCounts()) {
         return false;
     }
-    const size_t echoAllowed = m_step == Step::SendData ? kEchoSlackWhileSending : 0;
-    if (m_echoCheck && m_echo.Length() > echoAllowed) {
+    if (m_options.echoCheck && m_echo.Length() > EchoSlack()) {
         return true;
     }
-    switch (m_step) {
-        case Step::AwaitIdentity:
-        case Step::ReceiveData:
-        case Step::AwaitReady:
-        case Step::AwaitAck:
-        case Step::AwaitAccepted:
-            return true;
-        default:
-            return false;
-    }
+    return Row(m_step).wake == Wake::Data;
 }
 
 uint32_t cmcCloneDrv::NextStepMs() {
-    switch (m_step) {
-        case Step::Settle:
+    const std::string& line = m_options.portSettings;
+    switch (Row(m_step).wake) {
+        case Wake::Settled:
             return m_settle.Remaining();
-        case Step::SendData: {
-            if (m_send.Empty() && m_rangeIndex < m_ranges.size()) {
-                return 0;  // the next frame is built at once
-            }
-            const size_t allowed = m_send.Empty() ? 0 : kPendingFactor * m_send.Length();
-            const size_t pending = m_port->OutputPending();
-            return pending > allowed ? DrainMs(pending - allowed) : 0;
-        }
-        case Step::Finish: {
-            const size_t pending = m_port->OutputPending();
-            return pending > 0 ? DrainMs(pending) : 0;
-        }
+        case Wake::Room:
+            return cmcCloneWaiter::DrainMs(m_sender.BytesOverRoom(), line);
+        case Wake::Drained:
+            return cmcCloneWaiter::DrainMs(m_port->OutputPending(), line);
         default:
             return 0;
     }
-}
-
-// The line's time for the bytes, but never longer than the poll it stands
-// for: a device that drains faster (a pseudo-terminal) is not kept waiting.
-uint32_t cmcCloneDrv::DrainMs(size_t bytes) const {
-    const int32_t baud = std::max(cmcComm::ParseSettings(m_settings).baud, 1);
-    const uint64_t ms =
-        (static_cast<uint64_t>(bytes) * 10 * 1000 + static_cast<uint64_t>(baud) - 1) /
-        static_cast<uint64_t>(baud);
-    return static_cast<uint32_t>(std::clamp<uint64_t>(ms, 1, kTickMs));
 }

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "runtime/cmcTask.h"
-#include "runtime/cmcTick.h"
+#include "link/CloneOptions.h"
 #include "link/CloneResult.h"
-#include "link/cmcFramer.h"
+#include "link/cmcCloneReceiver.h"
+#include "link/cmcCloneSender.h"
+#include "link/cmcCloneWaiter.h"
 #include "link/cmcSerialPort.h"
 #include "model/AddrRange.h"
+#include "runtime/cmcTick.h"
 #include "util/cmcBuff.h"
 #include "util/cmcMethod.h"
 
@@ -45,16 +47,16 @@ public:
 
     void SetRequestCodes(int32_t codeA, int32_t codeB);
     void SetPort(int32_t portNumber, const std::string& settings);
-    void SetImageSize(int32_t bytes) { m_imageSize = bytes; }
+    void SetImageSize(int32_t bytes) { m_options.imageSize = bytes; }
     void SetBlockSize(int32_t bytes);
-    void SetEchoCheck(bool on) { m_echoCheck = on; }
-    void SetCountOption(bool on) { m_countOption = on; }
-    void SetWaitReady(bool on) { m_waitReady = on; }
-    void SetWaitAck(bool on) { m_waitAck = on; }
-    void SetFixedSpeed(bool on) { m_fixedSpeed = on; }
+    void SetEchoCheck(bool on) { m_options.echoCheck = on; }
+    void SetCountOption(bool on) { m_options.countOption = on; }
+    void SetWaitReady(bool on) { m_options.waitReady = on; }
+    void SetWaitAck(bool on) { m_options.waitAck = on; }
+    void SetFixedSpeed(bool on) { m_options.fixedSpeed = on; }
     // The application-wide values a speed change reads.
-    void SetHighSpeed(bool on) { m_highSpeed = on; }
-    void SetSelectedPort(int32_t portNumber) { m_selectedPort = portNumber; }
+    void SetHighSpeed(bool on) { m_options.highSpeed = on; }
+    void SetSelectedPort(int32_t portNumber) { m_options.selectedPort = portNumber; }
 
     bool StartProbe(Callback done);
     bool StartIdentify(Callback done);
@@ -63,9 +65,10 @@ public:
     bool StartWrite(const cmcEeprom& image, const AddrRangeList& ranges, Callback done);
 
     bool IsBusy() const { return m_step != Step::Idle; }
-    int32_t DataBytes() const { return m_dataBytes; }
-    int32_t BytesReceived() const { return m_bytesReceived; }
-    int32_t PortNumber() const { return m_portNumber; }
+    // A read counts the bytes that arrived, a write those it sent.
+    int32_t DataBytes() const { return m_receiver.DataBytes() + m_sender.DataBytes(); }
+    int32_t BytesReceived() const { return m_receiver.BytesReceived(); }
+    int32_t PortNumber() const { return m_options.portNumber; }
     // Runs one step; the step timer calls it.
     void Tick();
 
@@ -75,83 +78,73 @@ private:
         ReceiveData, SendWrite, AwaitReady, SendData, AwaitAck, SendEnd, AwaitAccepted,
         Finish, Done,
     };
+    // What a step waits on between ticks: bytes from the port, or a moment
+    // (at once, the end of the settling, room in the output, a drained output).
+    enum class Wake { Now, Data, Settled, Room, Drained };
+    // A step's row in the table.
+    struct StepRow {
+        Step step;
+        bool (cmcCloneDrv::*run)();  // true when the step made progress
+        Wake wake;
+        uint32_t timeoutMs;  // for the step's silence, counted from the last progress
+    };
+    static const StepRow& Row(Step step);
+
     bool Start(Operation operation, const AddrRangeList& ranges, Callback done);
     void RunTick();
-    // Arms what wakes the machine for its next step.
-    void Schedule();
-    void StopWaiting();
-    bool WaitsForData() const;
-    // Milliseconds until the step that does not wait for data can go on.
-    uint32_t NextStepMs();
-    uint32_t DrainMs(size_t bytes) const;
     bool EchoOwedTooMuch();
+    bool EchoCounts() const;
+    // The echo a step may leave owed and still go on.
+    size_t EchoSlack() const;
     bool RunStep();
+
+    bool StepIdle();
+    bool StepBegin();
     bool StepOpen();
     bool StepSettle();
+    bool StepSpeedUp();
+    bool StepSendIdentify();
     bool StepAwaitIdentity();
+    bool StepSendRead();
     bool StepReceiveData();
-    bool StepAwaitGoOn(Step next);
+    bool StepSendWrite();
+    bool StepAwaitGoOn();
     bool StepSendData();
+    bool StepSendEnd();
     bool StepAwaitAccepted();
     bool StepFinish();
-    void Complete();
-    bool GoTo(Step next);
-    bool Fail(int32_t result);
+    bool StepDone();
+
+    // Sends a request and goes on to the step that awaits its answer.
+    bool Request(uint8_t command, Step next);
     Step AfterOpen() const;
     Step FirstRequest() const;
     bool UsesSpeedFrames() const;
-    void Send(const std::vector<uint8_t>& frame);
-    void SendRequest(uint8_t command);
-    void SendSpeed(uint16_t mode);
-    void Pull();
-    std::vector<std::vector<uint8_t>> CollectFrames(bool& overflow);
-    // The last frame completed now; none yet, or an overflow (which fails).
-    std::optional<std::vector<uint8_t>> LastFrame();
-    bool StoreDataFrame(const std::vector<uint8_t>& frame);
-    int32_t CheckEndFrame(const std::vector<uint8_t>& frame) const;
-    int32_t CoverageResult() const;
-    bool BuildNextFrame();
+    void Complete();
+    bool GoTo(Step next);
+    bool Fail(int32_t result);
     void ClearBuffers();
 
+    // Arms what wakes the machine for its next step.
+    void Schedule();
+    bool WaitsForData() const;
+    // Milliseconds until the step that does not wait for data can go on.
+    uint32_t NextStepMs();
+
     std::unique_ptr<cmcSerialPort> m_port;
-    int32_t m_codeA = 0;
-    int32_t m_codeB = 0;
-    int32_t m_portNumber = 1;
-    std::string m_settings = "9600,n,8,1";
-    int32_t m_imageSize = 0;
-    int32_t m_blockSize = 16;
-    bool m_echoCheck = false;
-    bool m_countOption = false;
-    bool m_waitReady = false;
-    bool m_waitAck = true;
-    bool m_fixedSpeed = true;
-    bool m_highSpeed = false;
-    int32_t m_selectedPort = 1;
+    CloneOptions m_options;
+    cmcBuff m_echo;  // sent, and not yet handed back by the cable
+    cmcCloneReceiver m_receiver;
+    cmcCloneSender m_sender;
 
     Step m_step = Step::Idle;
     Operation m_operation = kProbe;
     Callback m_done;
     std::unique_ptr<CloneResult> m_record;
-    std::vector<AddrRange> m_ranges;  // the valid spans of the caller's list
-    bool m_checkCoverage = false;
-    size_t m_rangeIndex = 0;
-    int32_t m_nextAddress = 0;
-    cmcBuff m_rx;
-    cmcFramer m_framer;
-    cmcBuff m_echo;
-    cmcBuff m_send;
-    int32_t m_bytesReceived = 0;
-    int32_t m_frames = 0;
-    int32_t m_dataBytes = 0;
     bool m_speedBackSent = false;
     bool m_speedRaised = false;
     cmcTick m_timeout;
     cmcTick m_settle;
-    cmcTimerHost& m_host;
-    cmcTask m_timer;  // the 10 ms poll, where nothing can be watched
-    int m_watch = 0;  // bytes arriving on the port
-    int m_watchedDescriptor = -1;
-    int m_wake = 0;         // the next step's moment
-    bool m_sleeps = false;  // between steps; false: the 10 ms poll
+    cmcCloneWaiter m_waiter;
     bool m_ticking = false;
 };
