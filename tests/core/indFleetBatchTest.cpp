@@ -506,4 +506,23 @@ TEST_F(FleetBatchTest, ALogThatCannotBeWrittenStopsTheBatch) {
     }
 }
 
+// A radio already being written on another port when the log fails is
+// finished (stopping it half-way would leave it half-written), though its
+// line cannot be logged either.
+TEST_F(FleetBatchTest, ALogFailureLetsTheOtherPortFinishItsRadio) {
+    ASSERT_TRUE(log.Open(dir.Path("gone/log.csv")));
+    BenchRadio& first = AddPort("A", 1);
+    BenchRadio& second = AddPort("B", 2);
+    Start("CL_DigCall_SelfName\r\nR1\r\nR2\r\nR3\r\n");
+    Finish();
+    EXPECT_EQ(Result(), (Tally{2, 0, 0, 1}));
+    EXPECT_EQ(first.writes + second.writes, 2);
+    EXPECT_EQ(observer.done.size(), 2u);
+    ASSERT_FALSE(observer.messages.empty());
+    for (const std::string& message : observer.messages) {
+        EXPECT_EQ(message, ": the log could not be written; stopping");
+    }
+    EXPECT_TRUE(dir.Entries().empty());
+}
+
 }  // namespace
