@@ -90,8 +90,12 @@ void indFleetBatch::Finished(indFleetStation& station, indFleetLog::Entry entry)
 void indFleetBatch::Log(indFleetLog::Entry entry) {
     entry.time = m_clock ? m_clock() : std::string();
     if (m_log.Append(entry) != 0) {
-        // Without its log the batch would program radios nobody can account for.
-        m_observer.Message("", "the log could not be written; stopping");
+        // Without its log the batch would program radios nobody can account
+        // for; a radio finished without its line is never "all verified".
+        if (m_summary.unlogged == 0) {
+            m_observer.Message("", "the log could not be written; stopping");
+        }
+        ++m_summary.unlogged;
         Stop();
     }
     m_observer.RowDone(entry);
@@ -123,6 +127,6 @@ bool indFleetBatch::Done() const {
 
 bool indFleetBatch::AllVerified() const {
     return m_radios != nullptr && m_summary.failed == 0 && m_summary.notDone == 0 &&
-           m_queue.empty() &&
+           m_summary.unlogged == 0 && m_queue.empty() &&
            m_summary.verified + m_summary.skipped == static_cast<int>(m_radios->Rows().size());
 }

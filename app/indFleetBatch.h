@@ -26,6 +26,7 @@ public:
         int skipped = 0;   // verified by an earlier run
         int failed = 0;
         int notDone = 0;  // left when the batch was stopped
+        int unlogged = 0;  // finished, but their log line could not be written
     };
     // The time stamp of a log line; the core reads no clock.
     using Clock = std::function<std::string()>;

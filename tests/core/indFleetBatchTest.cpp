@@ -518,11 +518,24 @@ TEST_F(FleetBatchTest, ALogFailureLetsTheOtherPortFinishItsRadio) {
     EXPECT_EQ(Result(), (Tally{2, 0, 0, 1}));
     EXPECT_EQ(first.writes + second.writes, 2);
     EXPECT_EQ(observer.done.size(), 2u);
-    ASSERT_FALSE(observer.messages.empty());
-    for (const std::string& message : observer.messages) {
-        EXPECT_EQ(message, ": the log could not be written; stopping");
-    }
+    EXPECT_EQ(observer.messages,
+              std::vector<std::string>{": the log could not be written; stopping"})
+        << "said once";
+    EXPECT_EQ(batch->Result().unlogged, 2);
+    EXPECT_FALSE(batch->AllVerified());
     EXPECT_TRUE(dir.Entries().empty());
+}
+
+// The last radio's line is the one that fails: every radio was verified, but
+// the batch cannot say so without its log.
+TEST_F(FleetBatchTest, AnUnloggedLastRadioIsNotAllVerified) {
+    ASSERT_TRUE(log.Open(dir.Path("gone/log.csv")));
+    AddPort("P", 7);
+    Start("CL_DigCall_SelfName\r\nR1\r\n");
+    Finish();
+    EXPECT_EQ(Result(), (Tally{1, 0, 0, 0}));
+    EXPECT_EQ(batch->Result().unlogged, 1);
+    EXPECT_FALSE(batch->AllVerified());
 }
 
 }  // namespace
