@@ -143,7 +143,7 @@ std::string EscapedText(const std::u16string& text, bool raw) {
     return out;
 }
 
-// iniUnescapedStringList: false when the value is a list.
+// A value's text as Qt reads it; false when it is a list (an unquoted comma).
 bool UnescapedText(const std::string& raw, std::u16string& out) {
     bool list = false;
     bool inQuotes = false;
@@ -288,7 +288,8 @@ std::string cmcIniFormat::EscapedValue(const std::string& value) {
     return EscapedText(text, false);
 }
 
-// stringToVariant, as far as a text or a byte array goes.
+// What Qt makes of a value's text: '@' starts a byte array, a text with a
+// NUL, a variant or another type; '@@' an '@'.
 cmcIniFormat::Value cmcIniFormat::UnescapedValue(const std::string& raw) {
     std::u16string s;
     if (!UnescapedText(raw, s)) {

@@ -30,8 +30,6 @@ std::string NormalisedPath(const std::string& path) {
     return out;
 }
 
-// ---- values
-
 }  // namespace
 
 cmcIniKeyStore::cmcIniKeyStore(std::string path, std::string rootKey)
