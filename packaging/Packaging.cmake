@@ -2,8 +2,9 @@
 # top-level CMakeLists.txt when the application is built.
 #
 # Installed layout (any prefix): bin/ holds the programs, share/mxr77c/ the
-# companion files; the programs look beside themselves first, then in
-# ../share/mxr77c, so the build tree and an installed tree both work.
+# companion files, libexec/mxr77c/ the tool's printing program; the programs
+# look beside themselves first, then in ../share/mxr77c (../libexec/mxr77c),
+# so the build tree and an installed tree both work.
 
 set(MX_PACKAGING ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
 set(MX_DATA_DIR share/mxr77c)
@@ -86,6 +87,7 @@ add_custom_target(debian_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/debian/change
 
 # ---- install rules
 install(TARGETS mxr77c mxr77c-cli r77c-sim RUNTIME DESTINATION bin)
+install(TARGETS mxr77c-print RUNTIME DESTINATION libexec/mxr77c)
 install(FILES ${MX_INITIAL_IMAGE} ${MX_MANUAL} DESTINATION ${MX_DATA_DIR})
 install(FILES ${MX_PACKAGING}/desktop/${MX_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${MX_PACKAGING}/desktop/${MX_APP_ID}.metainfo.xml DESTINATION share/metainfo)
@@ -130,6 +132,7 @@ programming cable, shows it in spreadsheet-like sheets for editing, saves it
 to clone image files and writes it back to the radio.
 
 The package holds the desktop application (mxr77c), its command-line
-companion for scripted programming (mxr77c-cli), a simulated radio for
+companion for scripted programming (mxr77c-cli, printing through its helper
+mxr77c-print), a simulated radio for
 training (r77c-sim) and the Japanese manual.")
 include(CPack)

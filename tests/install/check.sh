@@ -40,7 +40,7 @@ install_tree() {
 # What an installed tree holds, relative to its prefix (also the package's
 # list, below /usr).
 expected_files=(
-    bin/mxr77c bin/mxr77c-cli bin/r77c-sim
+    bin/mxr77c bin/mxr77c-cli bin/r77c-sim libexec/mxr77c/mxr77c-print
     share/mxr77c/MXR77C.rcs share/mxr77c/MXR77C.pdf
     share/applications/org.example.mxr77c.desktop
     share/metainfo/org.example.mxr77c.metainfo.xml
@@ -66,7 +66,7 @@ check_tree() {
     for f in "${expected_files[@]}"; do
         [ -f "$prefix/$f" ] || fail "the installed tree lacks $f"
     done
-    for f in bin/mxr77c bin/mxr77c-cli bin/r77c-sim; do
+    for f in bin/mxr77c bin/mxr77c-cli bin/r77c-sim libexec/mxr77c/mxr77c-print; do
         [ -x "$prefix/$f" ] || fail "$f is not executable"
     done
     # Nothing but companion files beside the programs' data.
@@ -81,6 +81,11 @@ check_tree() {
     "$prefix/bin/mxr77c-cli" new "$tmp/new.rcf" || fail "installed mxr77c-cli new"
     cmp -s <(tail -n +2 "$tmp/new.rcf") <(tail -n +2 "$prefix/share/mxr77c/MXR77C.rcs") ||
         fail "a new document differs from the installed initial image"
+    # ... and prints through its installed printing program, which it finds
+    # in libexec/mxr77c.
+    "$prefix/bin/mxr77c-cli" print "$tmp/new.rcf" --all -o "$tmp/new.pdf" ||
+        fail "installed mxr77c-cli print"
+    [ "$(head -c 5 "$tmp/new.pdf")" = "%PDF-" ] || fail "installed mxr77c-cli print made no PDF"
 
     # The installed application starts and stays up on its own (the libraries
     # and plugins it needs are found from there); that it finds its files is
@@ -225,7 +230,9 @@ check_package() {
     [ "$(dpkg-deb -f "$deb" Recommends)" = "fonts-ipafont-gothic" ] || fail "Recommends"
     mkdir "$tmp/x"
     dpkg-deb -x "$deb" "$tmp/x"
-    file "$tmp/x/usr/bin/mxr77c" | grep -q ', stripped' || fail "mxr77c is not stripped"
+    for f in bin/mxr77c libexec/mxr77c/mxr77c-print; do
+        file "$tmp/x/usr/$f" | grep -q ', stripped' || fail "$f is not stripped"
+    done
     # Debian's own checks: neither errors nor warnings.
     lintian --fail-on error,warning "$deb" 2>/dev/null || fail "lintian: $(lintian "$deb" 2>&1)"
     echo "package: $(basename "$deb"), $(wc -l <"$tmp/list") entries"

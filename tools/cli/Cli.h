@@ -12,7 +12,7 @@ class cmcGTex;
 namespace CliExit {
 constexpr int kUsage = 64;
 constexpr int kDiffTrouble = 2;
-}
+}  // namespace CliExit
 
 // Where a clone command talks to the radio: COM port number N (0: the port
 // the application has selected) or a device path.
@@ -54,6 +54,8 @@ int CliWrite(const std::string& file, const CliPortArgs& port);
 int CliMemWrite(const std::string& file, const CliPortArgs& port);
 int CliVerify(const std::string& file, const CliPortArgs& port);
 int CliSearch();
+// In the tool: runs the printing program with these arguments; in the
+// printing program: prints.
 int CliPrint(const CliPrintArgs& args);
 int CliBatch(const CliBatchArgs& args);
 
@@ -63,6 +65,12 @@ int CliDiffImages(const std::string& first, const std::string& second, bool json
 // The differences as a table (sheet, row, item, first, second; tab-separated)
 // or as JSON.
 void CliPrintDifferences(const std::vector<indImageDiff::Difference>& differences, bool json);
+
+// The language of the texts (BuiltinTable's), set before the table is first
+// used; and the subcommand being run, named by usage errors.
+void CliSetLanguage(int32_t language);
+int32_t CliLanguage();
+void CliSetSubcommand(const std::string& name);
 
 // The built-in text table, loaded on first use.
 cmcGTex& CliTable();

@@ -2,6 +2,5 @@
 
 #include "runtime/cmcKeyStore.h"
 
-// The user's settings store, the same the application uses; a build without
-// Qt keeps the defaults in memory.
+// The user's settings store: the file the application keeps its settings in.
 cmcKeyStore& CliKeyStore();

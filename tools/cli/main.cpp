@@ -9,14 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "files/cmcCompanionFiles.h"
 #include "files/indSettingsPlace.h"
 #include "model/cmcChType.h"
 #include "text/BuiltinTable.h"
 #include "text/cmcGTex.h"
 #include "tools/cli/Cli.h"
 #include "tools/cli/CliSettings.h"
-#include "util/Cp932.h"
 
 namespace {
 
@@ -42,17 +40,12 @@ const char kExitStatus[] =
     "row is verified (now or in an earlier run with the same log), 31 otherwise,\n"
     "22 when a file is rejected.\n";
 
-// The language of the texts: the application's setting unless --lang says.
-int32_t g_language = BuiltinTable::kJapanese;
-// The subcommand being parsed, for the hint after a usage error.
-std::string g_subcommand;
-
 void UseStoredLanguage() {
     const std::optional<int32_t> stored =
         CliKeyStore().ReadInt(indSettingsPlace::kViewGroup, "Language");
-    g_language = stored.value_or(BuiltinTable::kJapanese) == BuiltinTable::kEnglish
-                     ? BuiltinTable::kEnglish
-                     : BuiltinTable::kJapanese;
+    CliSetLanguage(stored.value_or(BuiltinTable::kJapanese) == BuiltinTable::kEnglish
+                       ? BuiltinTable::kEnglish
+                       : BuiltinTable::kJapanese);
 }
 
 // What runs once the arguments are parsed.
@@ -63,7 +56,7 @@ CLI::App* Command(CLI::App& app, const std::string& name, const std::string& wha
     CLI::App* sub = app.add_subcommand(name, what);
     sub->footer("Exit statuses: see 'mxr77c-cli --help'.");
     sub->parse_complete_callback([sub, &job, run = std::move(run)] {
-        g_subcommand = sub->get_name();
+        CliSetSubcommand(sub->get_name());
         job = run;
     });
     return sub;
@@ -214,33 +207,6 @@ void AddPrint(CLI::App& app, Job& job) {
 
 }  // namespace
 
-void CliPrintOut(const std::string& cp932) {
-    std::fputs(Cp932::ToUtf8(cp932).c_str(), stdout);
-}
-
-void CliPrintErr(const std::string& cp932) {
-    std::fputs(Cp932::ToUtf8(cp932).c_str(), stderr);
-}
-
-cmcGTex& CliTable() {
-    static cmcGTex table;
-    static bool loaded = table.SetLines(BuiltinTable::LinesFor(g_language));
-    (void)loaded;
-    return table;
-}
-
-std::string CliCompanionFile(const std::string& name) {
-    return cmcCompanionFiles::ForThisProgram().PathOf(name);
-}
-
-int CliUsageError(const std::string& message) {
-    std::fprintf(stderr, "mxr77c-cli: %s\n", message.c_str());
-    const std::string help =
-        g_subcommand.empty() ? "mxr77c-cli --help" : "mxr77c-cli " + g_subcommand + " --help";
-    std::fprintf(stderr, "Try '%s'.\n", help.c_str());
-    return CliExit::kUsage;
-}
-
 int main(int argc, char** argv) {
     CLI::App app("The command-line companion of MX-R77C.", "mxr77c-cli");
     app.footer(kExitStatus);
@@ -276,7 +242,7 @@ int main(int argc, char** argv) {
     if (language.empty()) {
         UseStoredLanguage();
     } else {
-        g_language = language == "en" ? BuiltinTable::kEnglish : BuiltinTable::kJapanese;
+        CliSetLanguage(language == "en" ? BuiltinTable::kEnglish : BuiltinTable::kJapanese);
     }
     return job ? job() : CliUsageError("no subcommand");
 }

@@ -1,7 +1,0 @@
-#include "runtime/cmcMemoryKeyStore.h"
-#include "tools/cli/CliSettings.h"
-
-cmcKeyStore& CliKeyStore() {
-    static cmcMemoryKeyStore store;
-    return store;
-}
