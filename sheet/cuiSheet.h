@@ -28,7 +28,7 @@ class cuiSheetView;
 // answers every cell's text and takes every user action.
 // cuiSheet.cpp builds the grid; the running sheet is spread over
 // cuiSheet<Topic>.cpp by responsibility (cursor, selection, input, editor,
-// dispatch, events, drawing), each section below naming its file.
+// dispatch, events, drawing), each private section below naming its file.
 class cuiSheet {
 public:
     // The most cells a grid holds. The largest sheet of the built-in table
