@@ -26,6 +26,9 @@ class cuiSheetView;
 // selection, requests and painting. It holds no pixels: a view draws the
 // grid and hosts the editor, a measurer sizes texts, and the link callback
 // answers every cell's text and takes every user action.
+// cuiSheet.cpp builds the grid; the running sheet is spread over
+// cuiSheet<Topic>.cpp by responsibility (cursor, selection, input, editor,
+// dispatch, events, drawing), each private section below naming its file.
 class cuiSheet {
 public:
     // The most cells a grid holds. The largest sheet of the built-in table
@@ -225,11 +228,11 @@ private:
         int32_t delay = 0;
     };
 
+    // Building and the grid (cuiSheet.cpp).
     void Build();
     void ParseStyle(const std::string& line);
     void LayoutCommandLine(std::string_view line);
     [[noreturn]] static void IllegalLayout();
-    void FillRow(int32_t row, int32_t& previousCount);
     void MeasureCell(const cmcCellObj& cell, int32_t col, int32_t row);
     cuiSheetCell& At(int32_t col, int32_t row);
     void CheckCell(int32_t col, int32_t row) const;
@@ -239,35 +242,43 @@ private:
     bool FindLinked(int32_t link, int32_t index, int32_t category, bool matchCategory, int32_t& col,
                     int32_t& row) const;
 
-    // Cursor and selection.
+    // Cursor (cuiSheetCursor.cpp).
     bool Step(int32_t sx, int32_t sy, bool wrap);
     bool WalkLine(int32_t sx, int32_t sy, bool wrap, int32_t& col, int32_t& row) const;
     bool SearchBeyond(int32_t sx, int32_t sy, int32_t& col, int32_t& row) const;
     bool ChangeCursor(int32_t col, int32_t row);
+    void ScrollForCursor();
+    int32_t TipOwner(int32_t col, int32_t row) const;
+
+    // Selection (cuiSheetSelection.cpp).
     void UpdateSelection(int32_t oldCol, int32_t oldRow, int32_t col, int32_t row);
     void UpdateHighlight();
     void ClearSelection();
     void ClearMultiSelection();
-    void ScrollForCursor();
-    int32_t TipOwner(int32_t col, int32_t row) const;
+    void SelectAfterRequest(const cmcCellCapsule& capsule);
+
+    // Focus and the pop-up menu (cuiSheetInput.cpp).
     void SwitchPopup(bool force);
     void RepaintSelected();
 
-    // Requests.
+    // The in-cell editor (cuiSheetEditor.cpp).
+    void ReopenEditor(cmcCellCapsule& capsule);
+
+    // Requests to the link (cuiSheetDispatch.cpp).
     int SendOnce(int32_t col, int32_t row, int32_t request, int32_t command,
                  const std::optional<std::string>& text, cmcCellCapsule& capsule);
     int SendChoice(int32_t col, int32_t row, int32_t request);
-    void AfterRequest(const cmcCellCapsule& capsule);
     void RepeatTick();
     void FinishDispatch(const cmcCellCapsule& capsule);
+
+    // Events and repaints (cuiSheetEvents.cpp).
     void SendEvent(uint32_t code, int32_t p1 = 0, int32_t p2 = 0);
     void OnEvent(const cmcEvent& event);
     void Invalidate(cmcCellCapsule& capsule, uint32_t mask);
-    void ReopenEditor(cmcCellCapsule& capsule);
     template <class Match>
     void RepaintVisible(Match match);
 
-    // Painting.
+    // Painting (cuiSheetDraw.cpp).
     bool PaintedSelected(int32_t col, int32_t row) const;
     void PaintText(cuiSheetPaint& paint, const cmcCellObj& cell, const std::string& text) const;
     void PaintMark(cuiSheetPaint& paint, const cmcCellObj& cell,
@@ -311,18 +322,21 @@ private:
     bool m_building = false;
     bool m_built = false;
 
+    // Cursor.
     int32_t m_col = 0;
     int32_t m_row = 0;
-    int32_t m_anchorCol = -1;
-    int32_t m_anchorRow = -1;
     int32_t m_rememberCol = 0;
     int32_t m_rememberRow = 0;
+    // Selection.
+    int32_t m_anchorCol = -1;
+    int32_t m_anchorRow = -1;
     int32_t m_rangeFirst = 0;
     int32_t m_rangeLast = 0;
     bool m_multiActive = false;
     bool m_extendShift = false;
     bool m_extendButton = false;
     bool m_highlightClean = true;
+    // Input, editor, requests, pop-up menu and painting.
     int m_leadByte = -1;
     int32_t m_editCol = 0;
     int32_t m_editRow = 0;
