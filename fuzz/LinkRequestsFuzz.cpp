@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "FuzzDocHost.h"
+#include "model/indActiveCell.h"
 #include "model/indActiveCellIds.h"
 #include "model/indLinkNames.h"
 #include "model/indModelRules.h"
