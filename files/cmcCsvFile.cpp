@@ -220,6 +220,25 @@ int cmcCsvFile::ImportSheet(const std::string& path, uint32_t chType) {
     return Finish(result);
 }
 
+uint32_t cmcCsvFile::ListOfFile(const std::string& path) {
+    // The line count belongs to the last import's error text.
+    const int32_t line = m_line;
+    const int32_t recordFirst = m_recordFirst;
+    std::ifstream in(path, std::ios::binary);
+    std::string identification, second, header;
+    uint32_t found = cmcChType::kNone;
+    if (ReadLine(in, identification) && ReadLine(in, second)) {
+        for (uint32_t chType : {cmcChType::kIndvList, cmcChType::kGrpList}) {
+            if (HeaderText(chType, header) && second == header) {
+                found = chType;
+            }
+        }
+    }
+    m_line = line;
+    m_recordFirst = recordFirst;
+    return found;
+}
+
 int cmcCsvFile::Import(std::istream& in, uint32_t chType) {
     int result = ReadIdentification(in);
     if (result == 0) {

@@ -50,6 +50,10 @@ public:
     // an import; empty for 0 and for codes without a text.
     std::string ErrorText(int code) const;
 
+    // The list whose header the file's second line is (ChType 6 or 7), or
+    // none: what a header mismatch can say beyond "does not match".
+    uint32_t ListOfFile(const std::string& path);
+
     // The row rules, shared by writing and reading.
     static std::string JoinRow(const std::vector<std::string>& fields);
     static std::vector<std::string> SplitRow(const std::string& record);

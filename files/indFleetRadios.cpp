@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 
+#include "files/cmcFileProblem.h"
 #include "files/indFleetCsv.h"
 #include "util/Cp932.h"
 #include "util/cmcStr.h"
@@ -60,9 +61,13 @@ std::string Place(size_t line, size_t column) {
 }  // namespace
 
 std::string indFleetRadios::Load(const std::string& path) {
+    const std::string problem = cmcFileProblem::OfReading(path);
+    if (!problem.empty()) {
+        return problem;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return "cannot open '" + path + "'";
+        return "cannot be opened";
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();

@@ -87,6 +87,7 @@ std::string indCellEdit::ParseTarget(const std::string& whole, indCellEdit& out,
     std::string target = whole;
     out.m_cell = cmcCellObj{};
     out.m_source = whole;
+    out.m_target = whole;
     const size_t bracket = target.find('[');
     if (bracket != std::string::npos) {
         std::optional<int32_t> index;

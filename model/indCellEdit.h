@@ -36,6 +36,8 @@ public:
     const std::string& ShownText() const { return m_shown; }
     // The edit as written, for reports.
     const std::string& Source() const { return m_source; }
+    // The cell part as written, "[CT_X.]LINK[n]".
+    const std::string& Target() const { return m_target; }
     const cmcCellObj& Cell() const { return m_cell; }
     Kind GetKind() const { return m_kind; }
     const std::string& Text() const { return m_text; }
@@ -52,4 +54,5 @@ private:
     int32_t m_choice = 0;
     std::string m_shown;
     std::string m_source;
+    std::string m_target;
 };

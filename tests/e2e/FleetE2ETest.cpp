@@ -258,6 +258,9 @@ TEST_F(FleetBatchE2ETest, InterruptFinishesTheRadioInProgressOnly) {
     ASSERT_EQ(::waitpid(batch, &status, 0), batch);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 31);
+    EXPECT_NE(Slurp(dir / "err").find("stopping: the radios being written are finished"),
+              std::string::npos)
+        << "the interrupt is acknowledged";
     EXPECT_NE(Slurp(dir / "out").find("verified 1, verified before 0, failed 0, not done 1"),
               std::string::npos)
         << Slurp(dir / "out");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/indCellEdit.h"
 #include "model/indImageDiff.h"
 
 class cmcEeprom;
@@ -11,6 +12,12 @@ class cmcGTex;
 // Exit statuses of the command-line tool beyond the result codes it passes on.
 namespace CliExit {
 constexpr int kUsage = 64;
+// set: an edit the cell refused, or with --strict one it adjusted; nothing
+// is written.
+constexpr int kEditRefused = 24;
+constexpr int kEditAdjusted = 25;
+// A read, write or verify ended by Ctrl+C (128 + SIGINT, as shells count).
+constexpr int kInterrupted = 130;
 constexpr int kDiffTrouble = 2;
 }  // namespace CliExit
 
@@ -44,7 +51,9 @@ int CliCheck(const std::string& file);
 int CliDump(const std::string& file, bool json);
 int CliNew(const std::string& out);
 int CliSheet(const std::string& file, const std::string& sheet);
-int CliSet(const std::string& file, const std::vector<std::string>& edits, const std::string& out);
+// strict: an edit the cell adjusted counts as refused.
+int CliSet(const std::string& file, const std::vector<std::string>& edits, const std::string& out,
+           bool strict);
 int CliExportCsv(const std::string& file, uint32_t chType, const std::string& out);
 int CliImportCsv(const std::string& file, uint32_t chType, const std::string& csv,
                  const std::string& out);
@@ -82,10 +91,23 @@ std::string CliCompanionFile(const std::string& name);
 // Opens an image file with every check of File > Open into image; problems
 // are reported on standard error. Returns the file error code.
 int CliOpenImage(const std::string& path, cmcEeprom& image);
+// Saves an image file as Save does; a failure is reported with the file's
+// name and reason. Returns the file error code.
+int CliSaveImage(const std::string& path, cmcEeprom& image);
+// Before any work whose result goes to path: 0 when it can be written, else
+// the open error shown with the file's name and reason, and its code (1).
+int CliCheckWritable(const std::string& path);
+// "mxr77c-cli: PATH: REASON" on standard error; nothing for an empty reason.
+void CliNameProblem(const std::string& path, const std::string& reason);
 
 // Writes code page 932 text to a stream as UTF-8.
 void CliPrintOut(const std::string& cp932);
 void CliPrintErr(const std::string& cp932);
+
+// An edit that did not take effect as given, as set and batch both say it:
+// "TARGET adjusted, RECEIVER gets 'SHOWN'" or "TARGET 'TEXT' refused" (UTF-8).
+std::string CliEditReport(const indCellEdit& edit, indCellEdit::Outcome outcome,
+                          const std::string& receiver);
 
 // Reports a usage error on standard error and returns kUsage; the hint
 // names the subcommand's own help when one was given.

@@ -1,6 +1,5 @@
 // batch TEMPLATE --radios RADIOS.csv [PORT...] [--log LOG.csv] [--wait S]:
 // programs a fleet, one radio per port at a time, and logs every radio.
-#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -9,21 +8,17 @@
 #include "app/indFleetBatch.h"
 #include "app/indFleetObserver.h"
 #include "files/FileErr.h"
+#include "files/cmcFileProblem.h"
 #include "files/indFleetLog.h"
 #include "files/indFleetRadios.h"
 #include "runtime/cmcPollTimerHost.h"
 #include "tools/cli/Cli.h"
 #include "tools/cli/CliClone.h"
 #include "tools/cli/CliDocHost.h"
+#include "tools/cli/CliInterruption.h"
 #include "util/cmcStr.h"
 
 namespace {
-
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) {
-    g_interrupted = 1;
-}
 
 std::string UtcNow() {
     const std::time_t now = std::time(nullptr);
@@ -39,13 +34,9 @@ std::string UtcNow() {
 class CliFleetObserver : public indFleetObserver {
 public:
     void EditReported(int32_t row, const indCellEdit& edit, indCellEdit::Outcome outcome) override {
-        if (outcome == indCellEdit::Outcome::Refused) {
-            CliPrintErr(cmcStr::Format("row %d: ", row) + edit.Source() + " '" + edit.Text() +
-                        "' refused; the row is not written\n");
-            return;
-        }
-        CliPrintErr(cmcStr::Format("row %d: ", row) + edit.Source() +
-                    " adjusted, the radio gets '" + edit.ShownText() + "'\n");
+        const bool refused = outcome == indCellEdit::Outcome::Refused;
+        std::fprintf(stderr, "row %d: %s%s\n", row, CliEditReport(edit, outcome, "the radio").c_str(),
+                     refused ? "; the row is not written" : "");
     }
     void WaitingForRadio(int32_t row, const std::string& port) override {
         std::fprintf(stderr, "row %d: connect its radio to %s and switch it on (waiting)\n", row,
@@ -75,6 +66,9 @@ indFleetStation::Port PortOf(int number, const std::string& device) {
 void PrintSummary(const indFleetBatch::Summary& s) {
     std::printf("verified %d, verified before %d, failed %d, not done %d\n", s.verified, s.skipped,
                 s.failed, s.notDone);
+    if (s.unlogged > 0) {
+        std::printf("%d radios finished without their log line\n", s.unlogged);
+    }
 }
 
 }  // namespace
@@ -87,12 +81,20 @@ int CliBatch(const CliBatchArgs& args) {
     indFleetRadios radios;
     const std::string error = radios.Load(args.radios);
     if (!error.empty()) {
-        std::fprintf(stderr, "mxr77c-cli: %s: %s\n", args.radios.c_str(), error.c_str());
+        CliNameProblem(args.radios, error);
+        return CliCloneExit::kFileRejected;
+    }
+    // A log that cannot be written would stop the batch after its first
+    // radio; say so before any radio is touched.
+    if (!args.log.empty() && CliCheckWritable(args.log) != 0) {
         return CliCloneExit::kFileRejected;
     }
     indFleetLog log;
     if (!args.log.empty() && !log.Open(args.log)) {
-        std::fprintf(stderr, "mxr77c-cli: %s is not a batch log\n", args.log.c_str());
+        const std::string problem = cmcFileProblem::OfReading(args.log);
+        CliNameProblem(args.log, problem.empty() || problem == "does not exist"
+                                     ? "is not a batch log"
+                                     : problem);
         return CliCloneExit::kFileRejected;
     }
     CliDocHost choices(image);  // the choice lists the codecs read labels from
@@ -120,15 +122,19 @@ int CliBatch(const CliBatchArgs& args) {
         batch.AddPort(std::move(port));
     }
     // Ctrl+C: the radios being written are finished, no other is started.
-    std::signal(SIGINT, OnInterrupt);
+    CliInterruption interruption;
+    bool stopping = false;
     batch.Start(image, radios);
     host.RunUntil([&] {
-        if (g_interrupted != 0) {
+        if (interruption.Happened() && !stopping) {
+            stopping = true;
+            std::fprintf(stderr,
+                         "mxr77c-cli: stopping: the radios being written are finished, no "
+                         "other row is started\n");
             batch.Stop();
         }
         return batch.Done();
     });
-    std::signal(SIGINT, SIG_DFL);
     PrintSummary(batch.Result());
     return batch.AllVerified() ? 0 : CliCloneExit::kNotAllVerified;
 }

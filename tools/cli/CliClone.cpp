@@ -25,6 +25,7 @@
 #include "tools/cli/Cli.h"
 #include "tools/cli/CliCloneObserver.h"
 #include "tools/cli/CliDocHost.h"
+#include "tools/cli/CliInterruption.h"
 #include "tools/cli/CliPrompt.h"
 #include "tools/cli/CliSettings.h"
 
@@ -60,12 +61,20 @@ public:
         return [this](int32_t result) { m_result = result; };
     }
 
-    // Runs until the job reports; the job's own time-outs bound the wait.
+    // Runs until the job reports or Ctrl+C; the job's own time-outs bound
+    // the wait. An interrupted job is dropped with its port.
     int Run(bool started) {
         if (!started) {
             return indCloneFlow::kBusy;
         }
-        m_host.RunUntil([this] { return m_result.has_value(); });
+        CliInterruption interruption;
+        m_host.RunUntil([this, &interruption] {
+            return m_result.has_value() || interruption.Happened();
+        });
+        if (!m_result && interruption.Happened()) {
+            m_observer.HideProgress();
+            return CliExit::kInterrupted;
+        }
         // A job always reports; should it fall silent, it failed.
         return m_result.value_or(indCloneFlow::kBusy);
     }
@@ -79,6 +88,14 @@ private:
     std::unique_ptr<indCloneFlow> m_flow;
     std::optional<int32_t> m_result;
 };
+
+// The last word of a job that went well, for a person at a terminal; a
+// script reads the exit status.
+void Closing(const std::string& what) {
+    if (::isatty(STDERR_FILENO) == 1) {
+        std::fprintf(stderr, "mxr77c-cli: %s\n", what.c_str());
+    }
+}
 
 // The clone result of a port that would not open.
 constexpr int kPortOpenFailed = 2;
@@ -136,8 +153,17 @@ int WriteCommand(const std::string& file, const CliPortArgs& port, bool memoryOn
     return InSession(port, [&](CloneSession& session) {
         session.Flow().SetErrorCount(
             [&] { return indWarningCheck::Run(CliTable(), indActiveCell::Names(), link).errors; });
-        return ExitStatus(
-            session.Run(session.Flow().StartCloneWrite(image, memoryOnly, session.Keep())));
+        const int result =
+            session.Run(session.Flow().StartCloneWrite(image, memoryOnly, session.Keep()));
+        if (result == CliExit::kInterrupted) {
+            std::fprintf(stderr,
+                         "mxr77c-cli: write interrupted; the radio may hold an incomplete image: "
+                         "write %s to it again\n",
+                         file.c_str());
+        } else if (result == 0) {
+            Closing("wrote " + file + " to the radio");
+        }
+        return ExitStatus(result);
     });
 }
 
@@ -161,16 +187,25 @@ int CliInfo(const CliPortArgs& port) {
 }
 
 int CliRead(const std::string& out, const CliPortArgs& port) {
+    // Known before the radio is read, not after: a read takes seconds.
+    if (CliCheckWritable(out) != 0) {
+        return CliCloneExit::kFileRejected;
+    }
     return InSession(port, [&](CloneSession& session) {
         cmcEeprom image;
         const int result = session.Run(session.Flow().StartCloneRead(image, session.Keep()));
+        if (result == CliExit::kInterrupted) {
+            std::fprintf(stderr, "mxr77c-cli: read interrupted; nothing was saved\n");
+        }
         if (result != 0) {
             return ExitStatus(result);
         }
         // Nothing is written unless the whole read succeeded.
-        CliPrompt prompt;
-        indImageFile files(CliTable(), &prompt);
-        return files.Save(out, image) == FileErr::kNone ? 0 : CliCloneExit::kFileRejected;
+        if (CliSaveImage(out, image) != FileErr::kNone) {
+            return CliCloneExit::kFileRejected;
+        }
+        Closing("read the radio into " + out);
+        return 0;
     });
 }
 
@@ -190,10 +225,14 @@ int CliVerify(const std::string& path, const CliPortArgs& port) {
     return InSession(port, [&](CloneSession& session) {
         cmcEeprom radio;
         const int result = session.Run(session.Flow().StartCloneRead(radio, session.Keep()));
+        if (result == CliExit::kInterrupted) {
+            std::fprintf(stderr, "mxr77c-cli: verify interrupted; nothing was compared\n");
+        }
         if (result != 0) {
             return ExitStatus(result);
         }
         if (indImageDiff::WrittenDifferences(file, radio).empty()) {
+            Closing("the radio holds what " + path + " holds");
             return 0;
         }
         CliDocHost choices(radio);  // the choice lists the codecs read labels from

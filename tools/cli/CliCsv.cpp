@@ -2,6 +2,7 @@
 #include "runtime/cmcVirtualTimerHost.h"
 #include "files/FileErr.h"
 #include "files/cmcCsvFile.h"
+#include "files/cmcFileProblem.h"
 #include "files/indImageFile.h"
 #include "model/cmcChType.h"
 #include "model/cmcEeprom.h"
@@ -33,7 +34,7 @@ public:
         return result;
     }
     cmcCsvFile& Csv() { return m_csv; }
-    int Save(const std::string& path) { return indImageFile(CliTable(), &m_prompt).Save(path, m_image); }
+    int Save(const std::string& path) { return CliSaveImage(path, m_image); }
 
 private:
     cmcVirtualTimerHost m_host;
@@ -44,12 +45,37 @@ private:
     cmcCsvFile m_csv;
 };
 
+const char* ListName(uint32_t chType) {
+    return chType == cmcChType::kIndvList ? "indv" : "group";
+}
+
+// The file and the reason after the import's own box: why the file could not
+// be read, or which list it holds when it is the other list's.
+void ExplainImport(cmcCsvFile& csv, const std::string& path, uint32_t chType, int result) {
+    if (result == FileErr::kFileOpen) {
+        CliNameProblem(path, cmcFileProblem::OfReading(path));
+    } else if (result == cmcCsvFile::kInvalidHeader) {
+        const uint32_t other = csv.ListOfFile(path);
+        CliNameProblem(path, other != cmcChType::kNone && other != chType
+                                 ? std::string("holds the ") + ListName(other) +
+                                       " list; import it with --list " + ListName(other)
+                                 : "its header is that of neither list");
+    }
+}
+
 }  // namespace
 
 int CliExportCsv(const std::string& file, uint32_t chType, const std::string& out) {
     CsvRun run;
     const int opened = run.Open(file);
-    return opened != FileErr::kNone ? opened : run.Csv().ExportSheet(out, chType);
+    if (opened != FileErr::kNone) {
+        return opened;
+    }
+    const int result = run.Csv().ExportSheet(out, chType);
+    if (result == FileErr::kFileOpen || result == FileErr::kFileAccess) {
+        CliNameProblem(out, cmcFileProblem::OfWriting(out));
+    }
+    return result;
 }
 
 int CliImportCsv(const std::string& file, uint32_t chType, const std::string& csv,
@@ -61,6 +87,7 @@ int CliImportCsv(const std::string& file, uint32_t chType, const std::string& cs
     }
     if (result == FileErr::kNone) {
         result = run.Csv().ImportSheet(csv, chType);
+        ExplainImport(run.Csv(), csv, chType, result);
     }
     if (result != FileErr::kNone) {
         return result;

@@ -21,5 +21,5 @@ int CliNew(const std::string& out) {
     }
     cmcEeprom document;
     document.Assign(initial);
-    return files.Save(out, document);
+    return CliSaveImage(out, document);
 }

@@ -1,6 +1,7 @@
 // mxr77c-cli: the command-line companion of the application. Argument handling
 // and output only; every rule lives in the core.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -24,21 +25,84 @@ const char kExitStatus[] =
     "7 coverage, 8 data); 64 for a usage error.\n"
     "export-csv and import-csv return those codes or the CSV codes: 10 entry\n"
     "number out of range, 12 no header for the list, 13 header mismatch; the\n"
-    "error box goes to standard error, the import report to standard output; set and sheet "
-    "return\n"
-    "the file error code of the open or the save.\n"
-    "\nPORT is --port N (1-256, default 1) or --device PATH. The clone commands\n"
+    "error box goes to standard error, the import report to standard output.\n"
+    "set and sheet return the file error code of the open or the save; set\n"
+    "returns 24 when a cell refused an edit, and with --strict 25 when a cell\n"
+    "adjusted one (clamped or cut); then nothing is written.\n"
+    "\nPORT is --port N (1-256; by default the port selected in the application\n"
+    "or by 'search') or --device PATH. The clone commands\n"
     "return the clone result code (2 port, 3 echo, 4 no answer, 5 bad data,\n"
     "6 counter, 7 size, 8 overflow, 9 not this radio's image, 10 write not\n"
     "accepted, 11 port write, 12 radio information, 13 no port answered);\n"
     "refused before writing: 20 data errors, 21 another extra code, 22 the\n"
-    "file was rejected or could not be saved, 23 no serial port support.\n"
+    "file was rejected or could not be saved, 23 no serial port support;\n"
+    "130 when Ctrl+C ended a read, write or verify.\n"
     "verify returns 30 when the radio holds other data than the file over the\n"
     "ranges a write sends (the differences on standard output), or the clone\n"
     "result code of its read. diff returns 0 when the files hold the same, 1\n"
     "when they differ, 2 when one cannot be opened. batch returns 0 when every\n"
     "row is verified (now or in an earlier run with the same log), 31 otherwise,\n"
-    "22 when a file is rejected.\n";
+    "22 when a file is rejected.\n"
+    "\nLanguage: --lang, else the language chosen in the application. Texts of the\n"
+    "program (messages, sheets, labels and values as the sheets show them) come\n"
+    "in that language; the tool's own words (usage, reports, the field names of\n"
+    "dump and its JSON) are English. Entry numbers in edits count from 0 (the\n"
+    "sheets number their rows from 1).\n";
+
+// The subcommands, for the nearest one to a misspelled name.
+const char* const kSubcommands[] = {"text",   "check",      "dump",       "new",   "sheet",
+                                    "set",    "diff",       "export-csv", "import-csv",
+                                    "info",   "read",       "write",      "memwrite",
+                                    "verify", "search",     "batch",      "print"};
+
+size_t Distance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) {
+        row[j] = j;
+    }
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The first word that is no option names the subcommand; an unknown one is
+// said as such, with the nearest name, instead of "a subcommand is required".
+std::optional<std::string> UnknownSubcommand(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--lang") {
+            ++i;
+            continue;
+        }
+        if (word.rfind("-", 0) == 0) {
+            continue;
+        }
+        for (const char* name : kSubcommands) {
+            if (word == name) {
+                return std::nullopt;
+            }
+        }
+        std::string nearest = kSubcommands[0];
+        for (const char* name : kSubcommands) {
+            if (Distance(word, name) < Distance(word, nearest)) {
+                nearest = name;
+            }
+        }
+        std::string message = "'" + word + "' is not a subcommand";
+        if (Distance(word, nearest) <= 2) {
+            message += "; did you mean '" + nearest + "'?";
+        }
+        return message;
+    }
+    return std::nullopt;
+}
 
 void UseStoredLanguage() {
     const std::optional<int32_t> stored =
@@ -64,7 +128,9 @@ CLI::App* Command(CLI::App& app, const std::string& name, const std::string& wha
 
 void AddPort(CLI::App* sub, CliPortArgs& port) {
     CLI::Option* number =
-        sub->add_option("--port", port.port, "COM port number N")->check(CLI::Range(1, 256));
+        sub->add_option("--port", port.port,
+                        "COM port number N (default: the port selected in the application)")
+            ->check(CLI::Range(1, 256));
     sub->add_option("--device", port.device, "the serial device at PATH")->excludes(number);
 }
 
@@ -93,14 +159,19 @@ void AddFileCommands(CLI::App& app, Job& job) {
                               [] { return CliSheet(file, second); });
     sheet->add_option("FILE", file)->required();
     sheet->add_option("SHEET", second)->required();
-    CLI::App* set = Command(app, "set", "edit cells as the sheets do, then Save", job,
-                            [] { return CliSet(file, edits, out); });
+    static bool strict = false;
+    CLI::App* set = Command(app, "set",
+                            "edit cells as the sheets do, then Save; an edit a cell adjusts is "
+                            "reported, one it refuses writes nothing",
+                            job, [] { return CliSet(file, edits, out, strict); });
     set->add_option("FILE", file)->required();
     set->add_option("EDIT", edits,
                     "[CT_X.]CL_Y[n] then =TEXT, + (Space), - (Backspace) or @V (choose list "
-                    "value V)")
+                    "value V); n counts from 0, the category CT_X of a list link may be left "
+                    "out")
         ->required();
     set->add_option("-o", out, "save to OUT instead of FILE");
+    set->add_flag("--strict", strict, "an edit a cell adjusts (clamps, cuts) counts as refused");
     CLI::App* diff = Command(app, "diff",
                              "the differences of two image files as the sheets show "
                              "them",
@@ -163,7 +234,10 @@ void AddCloneCommands(CLI::App& app, Job& job) {
         sub->add_option("FILE", file)->required();
         AddPort(sub, port);
     }
-    Command(app, "search", "find the port the radio answers on", job, [] { return CliSearch(); });
+    Command(app, "search",
+            "find the port the radio answers on, print its number and select it (saved in the "
+            "settings, for the application and this tool)",
+            job, [] { return CliSearch(); });
 }
 
 void AddBatch(CLI::App& app, Job& job) {
@@ -176,7 +250,8 @@ void AddBatch(CLI::App& app, Job& job) {
         ->required();
     batch->add_option("--radios", args.radios, "the per-radio values, one row per radio")
         ->required();
-    batch->add_option("--port", args.ports, "COM port number N (repeatable)")
+    batch->add_option("--port", args.ports,
+                      "COM port number N (repeatable; default: the selected port)")
         ->check(CLI::Range(1, 256));
     batch->add_option("--device", args.devices, "a serial device (repeatable)");
     batch->add_option("--log", args.log, "append a line per radio; rows verified are skipped");
@@ -229,6 +304,9 @@ int main(int argc, char** argv) {
     if (std::string(argv[1]) == "help") {
         std::fputs(app.help().c_str(), stdout);
         return 0;
+    }
+    if (const std::optional<std::string> unknown = UnknownSubcommand(argc, argv)) {
+        return CliUsageError(*unknown);
     }
     try {
         app.parse(argc, argv);
