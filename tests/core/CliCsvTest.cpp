@@ -80,7 +80,8 @@ TEST_F(CliCsvTest, FailedImportWritesNothingAndExitsWithTheResultCode) {
         const char* err;
     } cases[] = {
         {"group_multiline_error.csv", "group", 10, "インポート/エクスポート エラー：\n5 - 6 行目\n\n無効なCH番号です。\n"},
-        {"group_header_blank.csv", "group", 13, "インポート/エクスポート エラー：\n2 行目\n\nヘッダー情報が一致しません。\n"},
+        {"group_header_blank.csv", "group", 13, "インポート/エクスポート エラー：\n2 行目\n\nヘッダー情報が一致しません。\n"
+         "mxr77c-cli: " MX_TEST_DATA "/csv/group_header_blank.csv: its header is that of neither list\n"},
         {"other_model.csv", "indv", 3, nullptr},
         {"no_hash.csv", "indv", 6, nullptr},
     };

@@ -100,8 +100,10 @@ TEST_F(CliSetTest, EditsApplyInOrderAndNamesEnterAsCodePage932) {
     EXPECT_EQ(after.GetByte(map::kOwnName + 12), image.GetByte(map::kOwnName + 12));
 }
 
+// The cell refuses the edit; once taken in silence, now said, with nothing
+// written.
 TEST_F(CliSetTest, TheDeviceIdRowCannotBeEdited) {
-    ASSERT_EQ(Set("'CL_DigCall_SelfId=5' CL_DigCall_SelfId+"), 0);
+    ASSERT_EQ(Set("'CL_DigCall_SelfId=5' CL_DigCall_SelfId+"), 24);
     EXPECT_TRUE(Opened(path).Equals(image));
 }
 

@@ -131,24 +131,32 @@ TEST_F(CliTest, CheckExitsWithTheFileErrorAndShowsItsMessage) {
         std::string text;
         int code;
         const char* message;
+        const char* reason;  // the tool's line after the message
     } cases[] = {
-        {"another model", "40020021\r\n", 3, "不正なデータです。"},
-        {"headers only", "40010021\r\n#MapRev=1\r\n", 8, "不正なデータです。"},
+        {"another model", "40020021\r\n", 3, "不正なデータです。",
+         "a clone image file of another radio model"},
+        {"headers only", "40010021\r\n#MapRev=1\r\n", 8, "不正なデータです。",
+         "is not a clone image file, or is damaged"},
         {"newer revision", "40010021\r\n#MapRev=2\r\n000001AA\r\n", 5,
-         "非対応のバージョンのデータです。"},
-        {"last line missing", noLastLine, 7, "データサイズに異常があります。"},
-        {"bad line", "40010021\r\n0000\r\n", 6, "不正なデータです。"},
+         "非対応のバージョンのデータです。", "written by a newer version of the program"},
+        {"last line missing", noLastLine, 7, "データサイズに異常があります。",
+         "is not a clone image file, or is damaged"},
+        {"bad line", "40010021\r\n0000\r\n", 6, "不正なデータです。",
+         "is not a clone image file, or is damaged"},
     };
+    const std::string bad = dir.Path("bad.rcf");
     for (const Case& c : cases) {
-        test::WriteFile(dir.Path("bad.rcf"), c.text);
-        Outcome run = Cli("check " + Quote(dir.Path("bad.rcf")));
+        test::WriteFile(bad, c.text);
+        Outcome run = Cli("check " + Quote(bad));
         EXPECT_EQ(run.status, c.code) << c.what;
-        EXPECT_EQ(run.err, kHeadline + c.message + "\n") << c.what;
+        EXPECT_EQ(run.err, kHeadline + c.message + "\nmxr77c-cli: " + bad + ": " + c.reason + "\n")
+            << c.what;
         EXPECT_EQ(run.out, "") << c.what;
     }
     Outcome missing = Cli("check " + Quote(dir.Path("absent.rcf")));
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, kHeadline + "ファイルが開けません。\n");
+    EXPECT_EQ(missing.err, kHeadline + "ファイルが開けません。\nmxr77c-cli: " + dir.Path("absent.rcf") +
+                               ": does not exist\n");
 }
 
 TEST_F(CliTest, UsageErrorsExitWith64) {
@@ -163,7 +171,8 @@ TEST_F(CliTest, UsageErrorsExitWith64) {
 TEST_F(CliTest, NewReportsWhatCannotBeDone) {
     Outcome run = Cli("new " + Quote(dir.Path("missing/new.rcf")));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, kHeadline + "ファイルが開けません。\n");
+    EXPECT_EQ(run.err, kHeadline + "ファイルが開けません。\nmxr77c-cli: " + dir.Path("missing/new.rcf") +
+                           ": its folder " + dir.Path("missing") + " does not exist\n");
 
     // A copy of the tool without the initial image beside it cannot start a
     // document.
@@ -238,5 +247,6 @@ TEST_F(CliTest, DumpTextAndDumpOfABadFile) {
     run = Cli("dump --json " + Quote(dir.Path("bad.rcf")));
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, kHeadline + "不正なデータです。\n");
+    EXPECT_EQ(run.err, kHeadline + "不正なデータです。\nmxr77c-cli: " + dir.Path("bad.rcf") +
+                           ": a clone image file of another variant of this radio\n");
 }

@@ -427,6 +427,8 @@ TEST(indEnvironTest, LanguageIsKeptAndItsAbsenceKeepsTheOtherSettings) {
         FillSaved(store);
         if (c.present) {
             store.WriteInt(Key("View Option"), "Language", c.stored);
+        } else {
+            store.RemoveValue(Key("View Option"), "Language");
         }
         indEnviron env(lock, store, kLockName, kKeyPath, kFullHd);
         EXPECT_EQ(env.language, c.expected);

@@ -233,7 +233,11 @@ public:
             "{($Basic)}",
             "#T_Pillar_Cells",
             "",
-            "|{($eWh)(%CL_Misc_QuarterPillar)}WWWWWWWWWW|",
+            // The cursor starts on the first row, so the pillar's cell is
+            // drawn as any other, not as the current cell; the link draws
+            // before the background, which a white cell leaves unfilled.
+            "|{($eWh)(%CL_DigCall_SelfName)}WWWWWWWWWW|",
+            "|{($eWh)(Color=clWhite)(%CL_Misc_QuarterPillar)}WWWWWWWWWW|",
         }));
     }
     cmcGTex& Table() override { return table; }
