@@ -83,6 +83,20 @@ protected:
         return result ? result->result : -1;
     }
 
+    // A write of one short frame to a radio that never says "accepted";
+    // returns the moment the end frame went out.
+    uint32_t StartSilentlyAcceptedWrite() {
+        radio.accepted.clear();
+        const AddrRangeList ranges{{0, 3}, test::kEnd};
+        cmcEeprom image;
+        image.SetSize(indImageMap::kImageSize);
+        EXPECT_TRUE(drv->StartWrite(image, ranges, Keep()));
+        while (port->sent.size() < 3) {
+            host.Advance(10);
+        }
+        return host.NowMs();
+    }
+
     // The port says when bytes arrive, as a device does: the driver sleeps
     // between its steps instead of polling.
     void UseReadiness() {
@@ -382,15 +396,7 @@ TEST_F(CloneDrvTest, WriteFaults) {
 }
 
 TEST_F(CloneDrvTest, TheWriteAcceptedReplyMayTakeTwoSeconds) {
-    radio.accepted.clear();
-    const AddrRangeList ranges{{0, 3}, test::kEnd};
-    cmcEeprom image;
-    image.SetSize(indImageMap::kImageSize);
-    ASSERT_TRUE(drv->StartWrite(image, ranges, Keep()));
-    while (port->sent.size() < 3) {
-        host.Advance(10);
-    }
-    const uint32_t endSent = host.NowMs();
+    const uint32_t endSent = StartSilentlyAcceptedWrite();
     host.Advance(1900);
     port->Feed(test::RadioFrame(0xE6, {0x00}));
     Run();
@@ -399,15 +405,7 @@ TEST_F(CloneDrvTest, TheWriteAcceptedReplyMayTakeTwoSeconds) {
 }
 
 TEST_F(CloneDrvTest, WithoutTheAcceptedReplyTheWriteEndsTwoSecondsAfterTheEndFrame) {
-    radio.accepted.clear();
-    const AddrRangeList ranges{{0, 3}, test::kEnd};
-    cmcEeprom image;
-    image.SetSize(indImageMap::kImageSize);
-    ASSERT_TRUE(drv->StartWrite(image, ranges, Keep()));
-    while (port->sent.size() < 3) {
-        host.Advance(10);
-    }
-    const uint32_t endSent = host.NowMs();
+    const uint32_t endSent = StartSilentlyAcceptedWrite();
     Run();
     EXPECT_EQ(result->result, cmcCloneDrv::kTimeout);
     EXPECT_GE(doneAt - endSent, 2000u);

@@ -9,20 +9,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "SimProcess.h"
+#include "tests/core/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 const std::string kCli = MX_BIN_DIR "/mxr77c-cli";
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Whether the process has the device open: the job has started on it.
 bool HoldsOpen(pid_t pid, const std::string& device) {
@@ -74,10 +69,10 @@ TEST_F(CliTruthE2ETest, AReadIntoAFolderThatIsNotThereFailsBeforeTheRadio) {
     ASSERT_FALSE(sim.Path().empty());
     const std::string out = (dir / "nowhere" / "x.rcf").string();
     EXPECT_EQ(Wait(Start({"read", "-o", out, "--device", sim.Path()})), 22);
-    EXPECT_NE(Slurp(dir / "err").find(out + ": its folder " + (dir / "nowhere").string() +
+    EXPECT_NE(test::ReadFile(dir / "err").find(out + ": its folder " + (dir / "nowhere").string() +
                                       " does not exist"),
               std::string::npos)
-        << Slurp(dir / "err");
+        << test::ReadFile(dir / "err");
 }
 
 // A radios file as printf and the editors here write it, UTF-8 without a
@@ -90,10 +85,10 @@ TEST_F(CliTruthE2ETest, AUtf8RadiosFileProgramsTheNameAsWritten) {
     EXPECT_EQ(Wait(Start({"batch", (dir / "radio.rcf").string(), "--radios",
                           (dir / "radios.csv").string(), "--device", sim.Path()})),
               0)
-        << Slurp(dir / "err");
+        << test::ReadFile(dir / "err");
     sim.Stop();
     EXPECT_EQ(Wait(Start({"dump", (dir / "memory.rcf").string(), "--json"})), 0);
-    EXPECT_NE(Slurp(dir / "out").find("\"無線一号\""), std::string::npos) << Slurp(dir / "out");
+    EXPECT_NE(test::ReadFile(dir / "out").find("\"無線一号\""), std::string::npos) << test::ReadFile(dir / "out");
 }
 
 // Ctrl+C once the job holds the port: each command says what it leaves.
@@ -123,7 +118,7 @@ TEST_F(CliTruthE2ETest, CtrlCSaysWhatWasInterrupted) {
         ASSERT_TRUE(HoldsOpen(cli, sim.Path()));
         ::kill(cli, SIGINT);
         EXPECT_EQ(Wait(cli), 130);
-        EXPECT_NE(Slurp(dir / "err").find(c.said), std::string::npos) << Slurp(dir / "err");
+        EXPECT_NE(test::ReadFile(dir / "err").find(c.said), std::string::npos) << test::ReadFile(dir / "err");
         EXPECT_FALSE(fs::exists(dir / "read.rcf"));
     }
 }
