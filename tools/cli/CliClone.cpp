@@ -11,7 +11,6 @@
 #include <optional>
 
 #include "files/FileErr.h"
-#include "files/indImageFile.h"
 #include "files/indSettingsPlace.h"
 #include "link/cmcPortMap.h"
 #include "link/indCloneFlow.h"

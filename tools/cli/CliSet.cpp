@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "files/FileErr.h"
-#include "files/indImageFile.h"
 #include "model/cmcEeprom.h"
 #include "model/indCellEdit.h"
 #include "model/indModelRules.h"
 #include "tools/cli/Cli.h"
 #include "tools/cli/CliDocHost.h"
-#include "tools/cli/CliPrompt.h"
 #include "util/Cp932.h"
 
 std::string CliEditReport(const indCellEdit& edit, indCellEdit::Outcome outcome,
