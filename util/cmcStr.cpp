@@ -79,6 +79,27 @@ std::string Format(const char* format, ...) {
     return out;
 }
 
+std::string Fill(const std::string& text, const std::vector<std::string>& values) {
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char place = i + 1 < text.size() && text[i] == '%' ? text[i + 1] : '\0';
+        if (place == 's' || place == 'd') {
+            if (next < values.size()) {
+                out += values[next];
+            }
+            ++next;
+            ++i;
+        } else if (place == '%') {
+            out += '%';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string Trim(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cmcStr {
 
@@ -22,6 +23,11 @@ int HexDigit(char c);
 // The text without the spaces at either end (only spaces: cell texts are
 // padded with them).
 std::string Trim(const std::string& text);
+
+// A table text with its "%s" and "%d" places filled, in order, by the given
+// texts (a place without a value stays empty; "%%" is one "%"). Unlike
+// Format, a table line with more places than values cannot read past them.
+std::string Fill(const std::string& text, const std::vector<std::string>& values);
 
 // printf-style formatting into a std::string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
