@@ -111,6 +111,13 @@ void cmcCloneDrv::Tick() {
 }
 
 void cmcCloneDrv::RunTick() {
+    // A pulled cable ends the operation at once, as the silent radio it now
+    // is, rather than after the step's time-out.
+    if (m_port->IsOpen() && m_port->HasHungUp()) {
+        m_record->result = kTimeout;
+        Complete();
+        return;
+    }
     const bool expired = m_timeout.Remaining() == 0;
     const CloneResult* running = m_record.get();
     bool progress = false;

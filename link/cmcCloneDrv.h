@@ -69,6 +69,8 @@ public:
     int32_t DataBytes() const { return m_receiver.DataBytes() + m_sender.DataBytes(); }
     int32_t BytesReceived() const { return m_receiver.BytesReceived(); }
     int32_t PortNumber() const { return m_options.portNumber; }
+    // Why the port of the last operation failed, if it did.
+    cmcPortFault PortFault() const { return m_port->Fault(); }
     // Runs one step; the step timer calls it.
     void Tick();
 

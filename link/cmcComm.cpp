@@ -2,8 +2,12 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#if defined(__linux__)
+#include <linux/serial.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +15,7 @@
 #include <utility>
 
 #include "runtime/cmcTimerHost.h"
+#include "link/cmcPortDiagnosis.h"
 #include "link/cmcPortMap.h"
 #include "util/Cp932.h"
 #include "util/cmcStr.h"
@@ -101,6 +106,22 @@ void ReleaseAndClose(int fd) {
     ::close(fd);
 }
 
+// USB adapters hold received bytes for a latency timer (16 ms on FTDI chips),
+// so each acknowledgement of a written block waits for it; drivers that can
+// hand bytes on at once do so in low-latency mode. Others, such as a
+// pseudo-terminal, refuse, and work as before.
+void AskLowLatency(int fd) {
+#if defined(__linux__)
+    serial_struct serial{};
+    if (::ioctl(fd, TIOCGSERIAL, &serial) == 0 && (serial.flags & ASYNC_LOW_LATENCY) == 0) {
+        serial.flags |= ASYNC_LOW_LATENCY;
+        ::ioctl(fd, TIOCSSERIAL, &serial);
+    }
+#else
+    (void)fd;
+#endif
+}
+
 }  // namespace
 
 cmcComm::cmcComm() : cmcComm(cmcTimerHost::Current(), cmcPortMap::Process()) {}
@@ -130,28 +151,61 @@ cmcCommLine cmcComm::ParseSettings(const std::string& settings) {
 bool cmcComm::Open(int portNumber, const std::string& settings) {
     if (IsOpen()) return false;
     m_portNumber = portNumber;
-    return OpenPath(m_map.DevicePath(portNumber), settings);
+    return OpenDevicePath(m_map.DevicePath(portNumber), settings, false);
 }
 
 bool cmcComm::OpenPath(const std::string& path, const std::string& settings) {
+    return OpenDevicePath(path, settings, true);
+}
+
+bool cmcComm::OpenDevicePath(const std::string& path, const std::string& settings, bool givenAsPath) {
     if (IsOpen()) return false;
     m_writeError = false;
+    m_fault = cmcPortFault();
+    m_path = path;
     m_line = ParseSettings(settings);
     m_fd = OpenDevice(path);
     if (m_fd < 0) {
-        m_openErrno = errno;
+        FailOpen(givenAsPath);
         return false;
     }
     // A device someone else holds exclusively refuses the open above with
     // EBUSY; one we cannot lock or configure is no use to the link.
     if (!TakeExclusive(m_fd) || ::tcflush(m_fd, TCIOFLUSH) != 0 || !Configure()) {
-        m_openErrno = errno;
+        const int error = errno;
         ReleaseAndClose(m_fd);
         m_fd = -1;
+        errno = error;
+        FailOpen(givenAsPath);
         return false;
     }
     SetModemLines();
+    AskLowLatency(m_fd);
     m_openErrno = 0;
+    return true;
+}
+
+// Keeps the errno and what it means for the user; the diagnosis runs only
+// here, after a failure, so a good open costs nothing.
+void cmcComm::FailOpen(bool givenAsPath) {
+    m_openErrno = errno;
+    m_fault = cmcPortDiagnosis().OfOpen(m_path, m_openErrno);
+    m_fault.givenAsPath = givenAsPath;
+}
+
+// A hung-up device (an unplugged adapter, a pseudo-terminal whose other end
+// closed) is always readable and never yields a byte; it is reported as
+// POLLHUP or POLLERR.
+bool cmcComm::HasHungUp() {
+    if (!IsOpen()) return false;
+    pollfd watch{m_fd, POLLIN, 0};
+    if (::poll(&watch, 1, 0) != 1 || (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) {
+        return false;
+    }
+    m_fault = cmcPortFault();
+    m_fault.cause = cmcPortFault::Cause::kHungUp;
+    m_fault.path = m_path;
+    m_fault.error = EIO;
     return true;
 }
 

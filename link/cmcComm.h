@@ -55,6 +55,8 @@ public:
     bool HasWriteError() const override { return m_writeError; }
     bool CanWatchReads() const override { return true; }
     int ReadDescriptor() const override { return m_fd; }
+    bool HasHungUp() override;
+    cmcPortFault Fault() const override { return m_fault; }
 
     // One round of the output pump; the pump task calls it, and so may a
     // caller's own tick.
@@ -63,6 +65,8 @@ public:
     // The errno of the last failed open (0 after a successful one), so that a
     // caller can tell a permission problem from a missing device.
     int LastOpenError() const { return m_openErrno; }
+    // The device path of the open port, or of the last open tried.
+    const std::string& DevicePath() const { return m_path; }
     int PortNumber() const { return m_portNumber; }
     const cmcCommLine& Line() const { return m_line; }
 
@@ -71,6 +75,8 @@ public:
     bool ScanPorts(int ports[256], int& count) const;
 
 private:
+    bool OpenDevicePath(const std::string& path, const std::string& settings, bool givenAsPath);
+    void FailOpen(bool givenAsPath);
     bool Configure();
     void SetModemLines();
     void OnPumpTask(cmcTask& task);
@@ -81,6 +87,8 @@ private:
     int m_fd = -1;
     int m_portNumber = 0;
     int m_openErrno = 0;
+    std::string m_path;
+    cmcPortFault m_fault;
     bool m_writeError = false;
     cmcCommLine m_line;
     cmcBuff m_output;

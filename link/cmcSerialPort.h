@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "link/cmcPortFault.h"
+
 // What the clone driver needs of a serial port. cmcComm is the real one on a
 // device; tests script a fake. Nothing here ever blocks: reads take only what
 // has arrived, writes are queued and pumped by a timer.
@@ -31,4 +33,10 @@ public:
     // what to watch while the port is open); otherwise the reader polls.
     virtual bool CanWatchReads() const { return false; }
     virtual int ReadDescriptor() const { return -1; }
+
+    // True once the device has hung up under us (the cable was pulled): no
+    // byte will come, and waiting for the time-out would only delay saying so.
+    virtual bool HasHungUp() { return false; }
+    // Why the last open failed or the port hung up; cause kNone otherwise.
+    virtual cmcPortFault Fault() const { return {}; }
 };

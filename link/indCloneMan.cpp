@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "link/cmcPortAdvice.h"
 #include "text/cmcGTex.h"
-#include "util/cmcStr.h"
 
 namespace {
 
@@ -211,11 +211,16 @@ std::string indCloneMan::ReportText(int32_t code) const {
     if (code == cmcCloneDrv::kOk) {
         return {};
     }
+    const cmcPortFault fault = m_driver.PortFault();
     std::string text = m_texts.GetLine(kHeadKey, code);
     if (code == cmcCloneDrv::kOpenFailed) {
-        text = cmcStr::Format(text.c_str(), m_selectedPort);
+        text = cmcPortAdvice::OpenFailedHead(fault, m_selectedPort, m_texts);
     }
     text += "\n\n";
+    const std::string cause = CauseParagraph(code, fault);
+    if (!cause.empty()) {
+        text += cause + "\n\n";
+    }
     const std::vector<int> lines = CheckLines(code);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) {
@@ -226,4 +231,14 @@ std::string indCloneMan::ReportText(int32_t code) const {
         }
     }
     return text;
+}
+
+// What the system tells of a port that would not open, or of a cable pulled
+// during the job; the codes keep their meaning and their check lists.
+std::string indCloneMan::CauseParagraph(int32_t code, const cmcPortFault& fault) const {
+    const bool hungUp = fault.cause == cmcPortFault::Cause::kHungUp;
+    if ((code == cmcCloneDrv::kOpenFailed && !hungUp) || (code == cmcCloneDrv::kTimeout && hungUp)) {
+        return cmcPortAdvice::Paragraph(fault, m_texts);
+    }
+    return {};
 }

@@ -73,6 +73,7 @@ private:
     bool NextCandidate(CloneResult& record);
     void Finish(CloneResult& record);
     static void ApplyCheck(const Check& check, CloneResult& record, int32_t fallback);
+    std::string CauseParagraph(int32_t code, const cmcPortFault& fault) const;
 
     cmcGTex& m_texts;
     indCloneObserver& m_observer;

@@ -31,6 +31,12 @@ public:
     // Our own slave descriptor keeps the pair alive between opens.
     int Slave() const { return m_slave; }
 
+    // The far end goes, as a pulled cable does: the slave hangs up.
+    void CloseFarEnd() {
+        if (m_master >= 0) ::close(m_master);
+        m_master = -1;
+    }
+
     void Send(const std::vector<uint8_t>& bytes) const {
         (void)!::write(m_master, bytes.data(), bytes.size());
     }

@@ -102,6 +102,19 @@ TEST_F(CommOnPty, HoldsTheDeviceExclusivelyWhileOpen) {
     EXPECT_EQ(exclusive(), 0);
 }
 
+TEST_F(CommOnPty, SeesTheFarEndHangUp) {
+    ASSERT_TRUE(comm.OpenPath(pty.SlavePath(), "9600,N,8,1"));
+    EXPECT_FALSE(comm.HasHungUp());
+    EXPECT_EQ(comm.Fault().cause, cmcPortFault::Cause::kNone);
+    pty.CloseFarEnd();
+    EXPECT_TRUE(comm.HasHungUp());
+    EXPECT_EQ(comm.Fault().cause, cmcPortFault::Cause::kHungUp);
+    EXPECT_EQ(comm.Fault().path, pty.SlavePath());
+    // The cause outlives the close, for the report that follows it.
+    comm.Close();
+    EXPECT_EQ(comm.Fault().cause, cmcPortFault::Cause::kHungUp);
+}
+
 TEST_F(CommOnPty, SetsTheLineRaw) {
     // A pseudo-terminal keeps 8 bits without parity whatever it is asked;
     // speed, stop bits and the raw mode show.
@@ -216,7 +229,10 @@ TEST(CommOpen, KeepsTheReasonOfAFailedOpen) {
     cmcComm comm(host, map);
     EXPECT_FALSE(comm.OpenPath("/nonexistent/ttyX9", "9600,N,8,1"));
     EXPECT_EQ(comm.LastOpenError(), ENOENT);
+    EXPECT_EQ(comm.Fault().cause, cmcPortFault::Cause::kMissing);
+    EXPECT_TRUE(comm.Fault().givenAsPath);
     EXPECT_FALSE(comm.Open(0, "9600,N,8,1"));
+    EXPECT_FALSE(comm.Fault().givenAsPath);
     EXPECT_FALSE(comm.IsOpen());
 
     const auto path = std::filesystem::temp_directory_path() / ("mx_comm_denied_" + std::to_string(::getpid()));

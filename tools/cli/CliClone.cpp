@@ -5,14 +5,12 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <optional>
 
 #include "files/FileErr.h"
 #include "files/indSettingsPlace.h"
-#include "link/cmcPortMap.h"
 #include "link/indCloneFlow.h"
 #include "link/indCloneMan.h"
 #include "model/indActiveCell.h"
@@ -96,24 +94,6 @@ void Closing(const std::string& what) {
     }
 }
 
-// The clone result of a port that would not open.
-constexpr int kPortOpenFailed = 2;
-
-// A port that failed because the user may not open it is the most common
-// trouble on Linux; say so, since the result code alone cannot.
-void HintAtPermission(const CliPortArgs& parsed) {
-    const std::string path =
-        !parsed.device.empty()
-            ? parsed.device
-            : cmcPortMap::Process().DevicePath(parsed.port != 0 ? parsed.port : CliSelectedPort());
-    if (!path.empty() && ::access(path.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
-        std::fprintf(stderr,
-                     "mxr77c-cli: no permission to open %s; add your user to the group that owns "
-                     "it (often 'dialout') and log in again\n",
-                     path.c_str());
-    }
-}
-
 // Opens a session on the port and runs the job in it.
 int InSession(const CliPortArgs& parsed, const std::function<int(CloneSession&)>& job) {
     CloneSession session(parsed);
@@ -121,11 +101,8 @@ int InSession(const CliPortArgs& parsed, const std::function<int(CloneSession&)>
         std::fprintf(stderr, "mxr77c-cli: this build has no serial port support\n");
         return CliCloneExit::kNoPort;
     }
-    const int status = job(session);
-    if (status == kPortOpenFailed) {
-        HintAtPermission(parsed);
-    }
-    return status;
+    // A port that would not open says why in the job's report.
+    return job(session);
 }
 
 // A refusal of the flows gets the tool's own status, a clone result its code.
