@@ -44,6 +44,7 @@ enum class cmcCommandTable::Command {
     Language,
     CompareFile,
     CompareRadio,
+    ConnectionTest,
 };
 
 namespace {
@@ -103,6 +104,7 @@ cmcCommandTable::cmcCommandTable(cmcDocument& document, indEnviron& settings, cm
         {"CL_Menu_View_Language", Command::Language},
         {"CL_Menu_File_Compare", Command::CompareFile},
         {"CL_Menu_Clone_Compare", Command::CompareRadio},
+        {"CL_Menu_Clone_Doctor", Command::ConnectionTest},
     };
     for (const auto& [name, command] : names) {
         m_entries.push_back({indActiveCell::LinkId(name), command});
@@ -304,6 +306,9 @@ void cmcCommandTable::Run(Command command, cmcCellCapsule& request) {
             break;
         case Command::CompareRadio:
             m_actions.CompareRadioCommand();
+            break;
+        case Command::ConnectionTest:
+            m_actions.ConnectionTestCommand();
             break;
         case Command::EditTop:
             break;

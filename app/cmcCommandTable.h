@@ -43,6 +43,8 @@ public:
         // The document against a file, or against what the radio holds.
         virtual void CompareFileCommand() = 0;
         virtual void CompareRadioCommand() = 0;
+        // The connection test of the selected port.
+        virtual void ConnectionTestCommand() = 0;
         virtual void ManualCommand() = 0;
         virtual void EditorCommand() = 0;
         virtual void ModelChange(int32_t model, bool reset) = 0;

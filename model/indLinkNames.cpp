@@ -414,6 +414,8 @@ constexpr std::string_view kLinks[] = {
     // 357
     "CL_Menu_File_Compare",
     "CL_Menu_Clone_Compare",
+    // 359
+    "CL_Menu_Clone_Doctor",
 };
 static_assert(std::size(kLinks) == indLinkNames::kLinkCount);
 static_assert(cmcCellObj::kNoLink == indLinkNames::kLinkCount);

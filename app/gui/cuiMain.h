@@ -168,6 +168,7 @@ protected:
     void RadioInfoCommand() override;
     void CompareFileCommand() override;
     void CompareRadioCommand() override;
+    void ConnectionTestCommand() override;
     void ManualCommand() override { OpenManual(); }
     void EditorCommand() override;
     void ModelChange(int32_t model, bool reset) override;

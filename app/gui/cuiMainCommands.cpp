@@ -7,6 +7,7 @@
 #include "app/gui/TForm1.h"
 #include "app/gui/cmcEditorRun.h"
 #include "app/gui/cuiCompareWindow.h"
+#include "app/gui/cuiConnectionTest.h"
 #include "app/gui/cuiCsvCommands.h"
 #include "app/gui/cuiMainViews.h"
 #include "app/gui/cuiPrintJob.h"
@@ -114,6 +115,10 @@ void cuiMain::CompareRadioCommand() {
                 indImageDiff(m_table).Compare(m_document.Current(), m_radioImage));
         }
     });
+}
+
+void cuiMain::ConnectionTestCommand() {
+    cuiConnectionTest::Show(m_window, m_table, m_settings.comPort);
 }
 
 void cuiMain::EditorCommand() {

@@ -48,6 +48,7 @@ public:
     void RadioInfoCommand() override { calls.push_back("info"); }
     void CompareFileCommand() override { calls.push_back("compare file"); }
     void CompareRadioCommand() override { calls.push_back("compare radio"); }
+    void ConnectionTestCommand() override { calls.push_back("connection test"); }
     void ManualCommand() override { calls.push_back("manual"); }
     void EditorCommand() override { calls.push_back("editor"); }
     void ModelChange(int32_t model, bool reset) override {
@@ -216,6 +217,7 @@ TEST_F(CommandTableTest, WindowCommandsGoToTheWindowSide) {
         {"CL_Menu_Clone_MemWrite", "memwrite"},
         {"CL_Menu_Clone_Info", "info"},
         {"CL_Menu_Clone_Compare", "compare radio"},
+        {"CL_Menu_Clone_Doctor", "connection test"},
         {"CL_Menu_File_Compare", "compare file"},
         {"CL_Menu_Help_Contents", "manual"},
         {"CL_Menu_Option_Font", "editor"},

@@ -35,7 +35,7 @@ std::string Query(test::FakeDocHost& host, cmcCellObj cell) {
 
 TEST(indActiveCellNamesTest, EmptyNamesMeanNone) {
     EXPECT_EQ(indActiveCell::CategoryId(""), 12);
-    EXPECT_EQ(indActiveCell::LinkId(""), 359);
+    EXPECT_EQ(indActiveCell::LinkId(""), 360);
     EXPECT_EQ(indActiveCell::CategoryId("CT_GrpList"), 8);
     EXPECT_EQ(indActiveCell::LinkId("CL_DigCall_Reserved114"), 116);
     EXPECT_EQ(indActiveCell::ChTypeOf(7), 6u);

@@ -189,19 +189,6 @@ TEST_F(CliCableE2ETest, APortAnotherProcessHoldsNamesIt) {
         << err;
 }
 
-// What the simulator has sent (or taken) so far, from the kernel's count.
-long long SimBytes(pid_t sim, const char* counter) {
-    std::ifstream io("/proc/" + std::to_string(sim) + "/io");
-    std::string name;
-    long long value = 0;
-    while (io >> name >> value) {
-        if (name == std::string(counter) + ":") {
-            return value;
-        }
-    }
-    return -1;
-}
-
 // A clone at the line's own pace, with the simulator killed once a good part
 // of the data has passed: the tool ends at once, with the silent radio's code
 // and the cable's paragraph, without spinning on the hung-up port.
@@ -221,13 +208,13 @@ TEST_F(CliCableE2ETest, APulledCableEndsTheCloneAtOnce) {
     for (const auto& c : cases) {
         test::SimProcess sim({"--memory", image});
         ASSERT_FALSE(sim.Path().empty());
-        const long long simBefore = SimBytes(sim.Pid(), c.counter);
+        const long long simBefore = test::SimProcess::IoCount(sim.Pid(), c.counter);
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--device", sim.Path()});
         const pid_t tool = Start(args);
         const pid_t counted = c.countTheTool ? tool : sim.Pid();
         const long long before = c.countTheTool ? 0 : simBefore;
-        ASSERT_TRUE(WaitFor([&] { return SimBytes(counted, c.counter) > before + 1000; })) << c.args[0];
+        ASSERT_TRUE(WaitFor([&] { return test::SimProcess::IoCount(counted, c.counter) > before + 1000; })) << c.args[0];
         ::kill(sim.Pid(), SIGKILL);
         const Clock::time_point pulled = Clock::now();
         const ToolRun run = Finish(tool);

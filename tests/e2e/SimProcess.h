@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,18 @@ public:
     // The slave path; empty when the simulator did not start.
     const std::string& Path() const { return m_path; }
     pid_t Pid() const { return m_pid; }
+
+    // A count the kernel keeps of a process's input and output ("rchar",
+    // "wchar"), so a test can wait until data has passed; -1 when unreadable.
+    static long long IoCount(pid_t pid, const std::string& counter) {
+        std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+        std::string name;
+        long long value = 0;
+        while (io >> name >> value) {
+            if (name == counter + ":") return value;
+        }
+        return -1;
+    }
 
     // Ends the simulator and returns its exit status (-1 if it was not running).
     int Stop() {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -264,6 +267,38 @@ TEST_F(RadioCommandsTest, RadioFallingSilentMidwayIsReportedAboveTheProgressWind
     ASSERT_EQ(host.watching.asked.size(), 1u);
     EXPECT_EQ(host.watching.asked[0].rfind(Text("GI_Mess_CloneErr_Head", 4), 0), 0u);
     EXPECT_FALSE(progressOverReport);
+}
+
+// The simulator at the line's own pace, killed once a good part of the image
+// has come: the report follows at once, the document is untouched and the
+// hung-up port is not spun on.
+TEST_F(RadioCommandsTest, PulledCableEndsTheReadAtOnceAndSaysSo) {
+    auto sim = std::make_unique<test::SimProcess>(std::vector<std::string>{"--memory", Memory().string()});
+    MapPort(kSimPort, sim->Path());
+    cmcEeprom current;
+    current.SetSize(indModelRules::kImageSize);
+    const cmcEeprom untouched = current;
+    const long long before = test::SimProcess::IoCount(sim->Pid(), "wchar");
+    const std::clock_t cpuAtStart = std::clock();
+    ASSERT_TRUE(Commands().Read(current, Keep()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return test::SimProcess::IoCount(sim->Pid(), "wchar") > before + 1000; }, kJobBoundMs));
+    ::kill(sim->Pid(), SIGKILL);
+    QElapsedTimer sincePulled;
+    sincePulled.start();
+    ASSERT_TRUE(Ended());
+    const qint64 ms = sincePulled.elapsed();
+    const double cpu = static_cast<double>(std::clock() - cpuAtStart) / CLOCKS_PER_SEC;
+    const std::string path = sim->Path();
+    sim->Stop();
+    EXPECT_EQ(*result, 4);
+    EXPECT_LT(ms, 500);
+    EXPECT_LT(cpu, 0.1);
+    ASSERT_EQ(host.watching.asked.size(), 1u);
+    EXPECT_NE(host.watching.asked[0].find(cmcStr::Fill(Text("GI_Mess_PortErr_Cause", 7), {path})),
+              std::string::npos);
+    EXPECT_TRUE(std::equal(current.Data(), current.Data() + current.GetSize(), untouched.Data()));
+    EXPECT_TRUE(owner.isEnabled());
 }
 
 TEST_F(RadioCommandsTest, RadioInformationShowsTheModelName) {

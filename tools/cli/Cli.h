@@ -63,6 +63,9 @@ int CliWrite(const std::string& file, const CliPortArgs& port);
 int CliMemWrite(const std::string& file, const CliPortArgs& port);
 int CliVerify(const std::string& file, const CliPortArgs& port);
 int CliSearch();
+// The connection test: 0 when every check passes, else the first failing
+// check's number (1-7).
+int CliDoctor(const CliPortArgs& port);
 // In the tool: runs the printing program with these arguments; in the
 // printing program: prints.
 int CliPrint(const CliPrintArgs& args);

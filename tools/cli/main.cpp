@@ -43,6 +43,10 @@ const char kExitStatus[] =
     "when they differ, 2 when one cannot be opened. batch returns 0 when every\n"
     "row is verified (now or in an earlier run with the same log), 31 otherwise,\n"
     "22 when a file is rejected.\n"
+    "doctor returns 0 when every check passes, else the number of the first\n"
+    "that failed: 1 the port exists, 2 permission to open it, 3 no other\n"
+    "program holds it, 4 no service that takes USB serial adapters runs, 5 the\n"
+    "adapter and its driver, 6 latency, 7 the radio answers.\n"
     "\nLanguage: --lang, else the language chosen in the application. Texts of the\n"
     "program (messages, sheets, labels and values as the sheets show them) come\n"
     "in that language; the tool's own words (usage, reports, the field names of\n"
@@ -53,7 +57,8 @@ const char kExitStatus[] =
 const char* const kSubcommands[] = {"text",   "check",      "dump",       "new",   "sheet",
                                     "set",    "diff",       "export-csv", "import-csv",
                                     "info",   "read",       "write",      "memwrite",
-                                    "verify", "search",     "batch",      "print"};
+                                    "verify", "search",     "batch",      "print",
+                                    "doctor"};
 
 size_t Distance(const std::string& a, const std::string& b) {
     std::vector<size_t> row(b.size() + 1);
@@ -234,6 +239,12 @@ void AddCloneCommands(CLI::App& app, Job& job) {
         sub->add_option("FILE", file)->required();
         AddPort(sub, port);
     }
+    CLI::App* doctor = Command(app, "doctor",
+                               "test the connection: the port, its permission, other programs, "
+                               "services that take USB serial adapters, the adapter, its latency "
+                               "and the radio's answer, each with what to do",
+                               job, [] { return CliDoctor(port); });
+    AddPort(doctor, port);
     Command(app, "search",
             "find the port the radio answers on, print its number and select it (saved in the "
             "settings, for the application and this tool)",
