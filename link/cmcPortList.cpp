@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <system_error>
 
 #include "link/cmcPortMap.h"
+#include "link/cmcPortSurvey.h"
 #include "util/cmcStr.h"
 
 namespace fs = std::filesystem;
@@ -29,45 +28,6 @@ std::vector<std::string> AsTexts(std::vector<int> numbers) {
     for (int n : numbers)
         texts.push_back(std::to_string(n));
     return texts;
-}
-
-std::string FirstLine(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
-        line.pop_back();
-    return line;
-}
-
-// USB strings sit on the USB device, one or two levels above the tty's own
-// device (the interface, for serial adapters the port below it).
-std::string UsbName(const fs::path& ttyClassEntry) {
-    std::error_code error;
-    fs::path dir = fs::canonical(ttyClassEntry / "device", error);
-    if (error)
-        return {};
-    for (int level = 0; level < 3 && !dir.empty(); ++level, dir = dir.parent_path()) {
-        const std::string product = FirstLine(dir / "product");
-        if (product.empty())
-            continue;
-        const std::string maker = FirstLine(dir / "manufacturer");
-        return maker.empty() ? product : maker + " " + product;
-    }
-    return {};
-}
-
-// By-id link names keyed by the tty they point at.
-std::map<std::string, std::string> ByIdNames(const std::string& byIdDir) {
-    std::map<std::string, std::string> names;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(byIdDir, error)) {
-        const fs::path target = fs::read_symlink(entry.path(), error);
-        if (error)
-            continue;
-        names.emplace(target.filename().string(), entry.path().filename().string());
-    }
-    return names;
 }
 
 }  // namespace
@@ -107,22 +67,22 @@ std::vector<std::string> cmcPortList::ListNamedPorts(const std::vector<std::stri
                                                      const cmcPortMap& map,
                                                      const std::string& sysRoot,
                                                      const std::string& byIdDir) {
-    const std::map<std::string, std::string> byId = ByIdNames(byIdDir);
+    const cmcPortSurvey survey(sysRoot, byIdDir);
     std::vector<std::pair<int, std::string>> named;
     for (const std::string& text : numbers) {
         const int n = PortNumberOfText(text);
-        const std::string device = fs::path(map.DevicePath(n)).filename().string();
-        if (device.empty())
+        const std::string path = map.DevicePath(n);
+        if (path.empty())
             continue;
-        std::string name = UsbName(fs::path(sysRoot) / "class/tty" / device);
-        if (name.empty()) {
-            const auto link = byId.find(device);
-            if (link != byId.end())
-                name = link->second;
-        }
-        if (!name.empty())
-            named.emplace_back(n,
-                               std::to_string(n) + ": " + name + " (COM" + std::to_string(n) + ")");
+        // A settings entry may itself be a by-id link: the survey follows it.
+        const cmcPortDevice device = survey.Describe(path);
+        const std::string label = device.Label();
+        if (!label.empty())
+            named.emplace_back(n, std::to_string(n) + ": " + label);
+        else if (!device.byId.empty())
+            named.emplace_back(n, std::to_string(n) + ": " +
+                                      fs::path(device.byId).filename().string() + " (COM" +
+                                      std::to_string(n) + ")");
     }
     std::stable_sort(named.begin(), named.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -16,13 +16,16 @@ public:
 
     // Numbers of the tty devices that have real hardware behind them (a
     // "device" entry under class/tty), as the port map names them, and of
-    // the ports that the settings map to a device that exists.
+    // the ports that the settings map to a device that exists (a mapped
+    // by-id link counts while it leads to its device).
     static std::vector<std::string> ListRegistryPorts(const cmcPortMap& map,
                                                       const std::string& sysRoot = kSysRoot);
     // Numbers 1..256 whose mapped device path exists.
     static std::vector<std::string> ListDevicePorts(const cmcPortMap& map);
-    // "n: name" for each number of `numbers` whose device has a name: USB
-    // maker and product strings, else its /dev/serial/by-id link name.
+    // "n: label" for each number of `numbers` whose device the survey can
+    // name ("33: FT232R USB UART (FTDI, ftdi_sio)"), else "n: by-id name
+    // (COMn)" when a /dev/serial/by-id link points at it; others are left
+    // out. A mapped link (a by-id path in the settings) is followed.
     static std::vector<std::string> ListNamedPorts(const std::vector<std::string>& numbers,
                                                    const cmcPortMap& map,
                                                    const std::string& sysRoot = kSysRoot,

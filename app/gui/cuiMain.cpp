@@ -23,11 +23,14 @@
 #include "app/gui/cuiAboutBox.h"
 #include "app/gui/cuiCsvCommands.h"
 #include "app/gui/cuiMainViews.h"
+#include "app/gui/cuiPortNotices.h"
 #include "app/gui/cuiPrintJob.h"
 #include "app/gui/cuiRadioCommands.h"
 #include "app/gui/cuiStatusPanel.h"
 #include "files/cmcCompanionFiles.h"
 #include "files/indEnviron.h"
+#include "link/cmcPortMap.h"
+#include "link/cmcPortWatch.h"
 #include "model/indActiveCell.h"
 #include "model/indLinkNames.h"
 #include "model/indModelRules.h"
@@ -82,6 +85,7 @@ cuiMain::~cuiMain() {
     m_document.Stop();
     m_print.reset();
     m_views.reset();
+    m_portNotices.reset();
     m_radio.reset();
     cmcFCache::Install(nullptr);
 }
@@ -97,6 +101,8 @@ void cuiMain::Startup(TForm1& window, const QList<QIcon>& treeImages,
     m_treeImages = treeImages;
     m_radio = std::make_unique<cuiRadioCommands>(window, *this, m_settings);
     m_radio->SetErrorCount([this] { return CheckErrors(); });
+    m_portNotices = std::make_unique<cuiPortNotices>(
+        m_table, m_settings, m_events, std::make_unique<cmcPortWatch>(cmcPortMap::Process()));
     const cmcCompanionFiles companions = cmcCompanionFiles::ForThisProgram();
     m_editor = std::make_unique<cmcEditorRun>(
         m_table, m_prompt,
@@ -174,6 +180,8 @@ void cuiMain::Teardown() {
     m_document.Stop();
     CloseSheet();
     m_views.reset();
+    // Its watch lives on the event loop, which ends after the window.
+    m_portNotices.reset();
 }
 
 int cuiMain::CheckLoadedImage(const cmcEeprom& image) {

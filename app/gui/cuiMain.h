@@ -33,6 +33,7 @@ class cuiMainViews;
 class cuiPrintJob;
 class cuiSheet;
 struct cmcCellObj;
+class cuiPortNotices;
 class cuiRadioCommands;
 class cuiTree;
 class indEnviron;
@@ -210,6 +211,7 @@ private:
     std::unique_ptr<cuiMainViews> m_views;
     QPointer<cuiSheetPanel> m_sheetPanel;
     std::unique_ptr<cuiRadioCommands> m_radio;
+    std::unique_ptr<cuiPortNotices> m_portNotices;
     cmcEeprom m_radioImage;  // what Program > Compare read
     std::unique_ptr<cmcEditorRun> m_editor;
     std::unique_ptr<cuiPrintJob> m_print;

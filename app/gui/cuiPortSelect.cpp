@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QVBoxLayout>
 
+#include "link/cmcPortWatch.h"
 #include "runtime/cmcPrompt.h"
 #include "sheet/qt/cmcQtFont.h"
 #include "sheet/qt/cmcQtText.h"
@@ -92,6 +93,15 @@ cuiPortSelect::cuiPortSelect(QWidget* owner, cmcGTex& table, cmcPrompt& prompt, 
     if (owner != nullptr) {
         adjustSize();
         move(owner->geometry().center() - rect().center());
+    }
+}
+
+cuiPortSelect::~cuiPortSelect() = default;
+
+void cuiPortSelect::Follow(std::unique_ptr<cmcPortWatch> watch) {
+    m_watch = std::move(watch);
+    if (m_watch) {
+        m_watch->OnChange([this](const std::vector<int>&, const std::vector<int>&) { Refill(); });
     }
 }
 

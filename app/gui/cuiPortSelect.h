@@ -3,12 +3,14 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "app/cmcPortChoice.h"
 
 class QComboBox;
 class QLineEdit;
 class cmcGTex;
+class cmcPortWatch;
 class cmcPrompt;
 
 // The port selection dialog in its three variants: a typed number, the
@@ -23,12 +25,16 @@ public:
 
     cuiPortSelect(QWidget* owner, cmcGTex& table, cmcPrompt& prompt,
                   cmcPortChoice::Variant variant, int32_t current, Lister lister = {});
+    ~cuiPortSelect() override;
 
     // The chosen port after OK.
     int32_t Port() const { return m_port; }
     QWidget* Input() const;
     // Refills the list as dropping it down does.
     void Refill();
+    // While the dialog is open, a cable plugged in or pulled out refills the
+    // list at once; the dialog keeps the watch.
+    void Follow(std::unique_ptr<cmcPortWatch> watch);
 
 private:
     void Accept();
@@ -41,4 +47,5 @@ private:
     QLineEdit* m_edit = nullptr;
     QComboBox* m_list = nullptr;
     int32_t m_port;
+    std::unique_ptr<cmcPortWatch> m_watch;
 };

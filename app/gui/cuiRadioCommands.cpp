@@ -11,12 +11,14 @@
 #include "link/cmcComm.h"
 #include "link/cmcPortList.h"
 #include "link/cmcPortMap.h"
+#include "link/cmcPortWatch.h"
 #include "model/indDocHost.h"
 #include "model/indModelRules.h"
 #include "runtime/cmcEvMan.h"
 #include "runtime/cmcPrompt.h"
 #include "sheet/qt/cmcQtText.h"
 #include "text/cmcGTex.h"
+#include "util/Cp932.h"
 
 namespace {
 
@@ -65,7 +67,7 @@ cuiRadioCommands::cuiRadioCommands(QWidget& mainWindow, indDocHost& host, indEnv
       m_host(host),
       m_settings(settings),
       m_manager(PortOrDevice(std::move(port)), host.Table(), *this),
-      m_flow(m_manager, host.Table(), host.Prompt()),
+      m_flow(m_manager, host.Table(), *this),
       m_scanner(&cuiRadioCommands::ScanPorts) {
     // This radio's link: no echo check, 64-byte blocks, normal speed only.
     m_manager.SetEchoCheck(false);
@@ -154,6 +156,9 @@ bool cuiRadioCommands::PortDialog(int32_t variant) {
     const auto chosen = static_cast<cmcPortChoice::Variant>(variant);
     cuiPortSelect dialog(&m_mainWindow, m_host.Table(), m_host.Prompt(), chosen, m_settings.comPort,
                          ListerFor(chosen));
+    if (chosen != cmcPortChoice::Variant::Typed) {
+        dialog.Follow(std::make_unique<cmcPortWatch>(cmcPortMap::Process()));
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
@@ -167,7 +172,9 @@ bool cuiRadioCommands::Search(Done done) {
     if (IsBusy()) {
         return false;
     }
-    return m_flow.StartSearch(m_scanner(), [this, done = std::move(done)](int32_t result) {
+    m_searching = true;
+    const bool started = m_flow.StartSearch(m_scanner(), [this, done](int32_t result) {
+        m_searching = false;
         if (result == 0) {
             m_settings.comPort = m_manager.SelectedPort();
         }
@@ -175,6 +182,23 @@ bool cuiRadioCommands::Search(Done done) {
             done(result);
         }
     });
+    if (!started) {
+        m_searching = false;
+    }
+    return started;
+}
+
+cmcPrompt::Answer cuiRadioCommands::Message(const std::string& text, const std::string& caption,
+                                            Icon icon, Buttons buttons) {
+    // In a search the one piece of good news is the port it found.
+    std::string shown = text;
+    if (m_searching && icon == Icon::Information) {
+        const std::string line = m_survey.PortLine(m_manager.SelectedPort(), cmcPortMap::Process());
+        if (!line.empty()) {
+            shown += "\n\n" + Cp932::FromUtf8(line).value_or(line);
+        }
+    }
+    return m_host.Prompt().Message(shown, caption, icon, buttons);
 }
 
 std::vector<int32_t> cuiRadioCommands::ScanPorts() {

@@ -6,9 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "link/cmcPortSurvey.h"
 #include "link/indCloneFlow.h"
 #include "link/indCloneMan.h"
 #include "link/indCloneObserver.h"
+#include "runtime/cmcPrompt.h"
 
 class QWidget;
 class cmcEeprom;
@@ -23,7 +25,7 @@ class indEnviron;
 // the application's windows: the progress window, the error report and the
 // main window's input. The main controller decides what a finished read does
 // to the document.
-class cuiRadioCommands : public indCloneObserver {
+class cuiRadioCommands : public indCloneObserver, private cmcPrompt {
 public:
     // A confirmation answered with Cancel; nothing was sent.
     static constexpr int32_t kCancelled = 30;
@@ -50,6 +52,8 @@ public:
     void SetErrorCount(indCloneFlow::ErrorCount count);
     // The candidates of a search; by default every port number that opens.
     void SetScanner(Scanner scanner) { m_scanner = std::move(scanner); }
+    // What names the adapter the search found; by default the system's.
+    void SetSurvey(cmcPortSurvey survey) { m_survey = std::move(survey); }
 
     // Each returns false when nothing started (a job is running) and then
     // never calls done; otherwise done runs once when the command ends.
@@ -81,6 +85,11 @@ public:
     void ShowReport(const std::string& text, const std::string& caption) override;
 
 private:
+    // The flows' messages pass through here on their way to the host's
+    // prompt: the search's report of the port it found gains a paragraph
+    // naming the adapter on it.
+    Answer Message(const std::string& text, const std::string& caption, Icon icon,
+                   Buttons buttons) override;
     // The settings may have changed the port since the last job.
     void UseSelectedPort();
     bool Confirmed(bool memoryOnly);
@@ -94,5 +103,7 @@ private:
     indCloneFlow m_flow;
     indCloneFlow::ErrorCount m_errorCount;
     Scanner m_scanner;
+    cmcPortSurvey m_survey;
+    bool m_searching = false;
     QPointer<cuiProgress> m_progress;
 };

@@ -26,8 +26,10 @@ protected:
         Device("ttyUSB0", "devices/usb1/1-1/1-1:1.0/ttyUSB0");
         Write("devices/usb1/1-1/product", "USB Serial\n");
         Write("devices/usb1/1-1/manufacturer", "Maker Co\n");
+        Write("devices/usb1/1-1/idVendor", "0403\n");
         Device("ttyACM0", "devices/usb1/1-2/1-2:1.0");
         Write("devices/usb1/1-2/product", "Modem\n");
+        Write("devices/usb1/1-2/idVendor", "1209\n");
         Device("ttyS0", "devices/platform/serial8250/tty0");
         Device("ttyS8", "devices/platform/serial8250/tty8");
         Device("ttyS9", "devices/platform/serial8250/tty9");
@@ -48,6 +50,8 @@ protected:
     void Write(const std::string& relative, const std::string& text) {
         std::ofstream(sys / relative) << text;
     }
+    // A stand-in device node: the survey needs the path to exist.
+    void Node(const std::string& tty) { std::ofstream(root / tty).put('x'); }
 
     fs::path root, sys, byId;
     cmcMemoryKeyStore store;
@@ -60,10 +64,35 @@ TEST_F(PortListTree, ListsHardwarePortsInNumericOrder) {
 }
 
 TEST_F(PortListTree, NamesPortsByUsbStringsThenById) {
+    // The devices themselves, as the settings point at them (this machine's
+    // /dev need not have them).
+    for (const auto& [port, tty] : {std::pair{"COM1", "ttyS0"}, std::pair{"COM33", "ttyUSB0"},
+                                    std::pair{"COM65", "ttyACM0"}}) {
+        Node(tty);
+        store.WriteString("App\\Ports", port, (root / tty).string());
+    }
     const std::vector<std::string> numbers = {"200", "65", "5", "33", "1", "9"};
     EXPECT_EQ(cmcPortList::ListNamedPorts(numbers, map, sys.string(), byId.string()),
               (std::vector<std::string>{"1: usb-Board_Serial-if00 (COM1)",
-                                        "33: Maker Co USB Serial (COM33)", "65: Modem (COM65)"}));
+                                        "33: USB Serial (Maker Co)", "65: Modem"}));
+}
+
+// The settings may name a port by its /dev/serial/by-id link, which stays
+// while the adapter is plugged in: the lists follow the link.
+TEST_F(PortListTree, ByIdEntryIsListedWhileItsLinkLeadsToTheDevice) {
+    Node("ttyUSB0");
+    const fs::path link = byId / "usb-Maker_Co_USB_Serial_A1-if00-port0";
+    fs::create_symlink(root / "ttyUSB0", link);
+    store.WriteString("App\\Ports", "COM120", link.string());
+    const auto has120 = [](const std::vector<std::string>& list) {
+        return std::find(list.begin(), list.end(), "120") != list.end();
+    };
+    EXPECT_TRUE(has120(cmcPortList::ListRegistryPorts(map, sys.string())));
+    EXPECT_EQ(cmcPortList::ListNamedPorts({"120"}, map, sys.string(), byId.string()),
+              std::vector<std::string>{"120: USB Serial (Maker Co)"});
+    fs::remove(link);
+    EXPECT_FALSE(has120(cmcPortList::ListRegistryPorts(map, sys.string())));
+    EXPECT_TRUE(cmcPortList::ListNamedPorts({"120"}, map, sys.string(), byId.string()).empty());
 }
 
 TEST_F(PortListTree, MissingSourcesGiveEmptyLists) {

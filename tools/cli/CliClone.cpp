@@ -11,6 +11,8 @@
 
 #include "files/FileErr.h"
 #include "files/indSettingsPlace.h"
+#include "link/cmcPortMap.h"
+#include "link/cmcPortSurvey.h"
 #include "link/indCloneFlow.h"
 #include "link/indCloneMan.h"
 #include "model/indActiveCell.h"
@@ -224,6 +226,12 @@ int CliSearch() {
         const int result = session.Run(session.Flow().StartSearch(CliScanPorts(), session.Keep()));
         if (result == 0) {
             std::printf("%d\n", session.Manager().SelectedPort());
+            // Scripts read the number; a person also learns which adapter it is.
+            const std::string adapter =
+                cmcPortSurvey().PortLine(session.Manager().SelectedPort(), cmcPortMap::Process());
+            if (!adapter.empty()) {
+                std::fprintf(stderr, "%s\n", adapter.c_str());
+            }
             CliKeyStore().WriteInt(indSettingsPlace::kGlobalGroup, "ComPort",
                                    session.Manager().SelectedPort());
         }
