@@ -12,6 +12,7 @@
 #include "app/gui/cuiMainViews.h"
 #include "app/gui/cuiPrintJob.h"
 #include "app/gui/cuiRadioCommands.h"
+#include "files/indEnviron.h"
 #include "model/indActiveCell.h"
 #include "model/indImageDiff.h"
 #include "model/qt/cuiSheetPanel.h"
