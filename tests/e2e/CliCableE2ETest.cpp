@@ -68,14 +68,15 @@ protected:
 
     // Starts the tool with its standard error in a file; asUser drops to
     // that user first, as setpriv does.
-    pid_t Start(const std::vector<std::string>& args, bool unprivileged = false) {
+    pid_t Start(const std::vector<std::string>& args, bool unprivileged = false,
+                const std::string& out = "/dev/null") {
         const std::string err = (dir / "err").string();
         const pid_t pid = ::fork();
         if (pid == 0) {
             const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
             ::dup2(fd, STDERR_FILENO);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, STDOUT_FILENO);
+            const int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            ::dup2(output, STDOUT_FILENO);
             std::vector<std::string> line;
             if (unprivileged) {
                 line = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
@@ -187,6 +188,38 @@ TEST_F(CliCableE2ETest, APortAnotherProcessHoldsNamesIt) {
     EXPECT_NE(err.find("ほかのプログラムが使用中です: port-holder (PID " + std::to_string(holder) + ")"),
               std::string::npos)
         << err;
+}
+
+// doctor: every check passes against a healthy simulated radio; otherwise the
+// exit status is the first failing check, which says so on its line.
+TEST_F(CliCableE2ETest, DoctorPassesOrNamesTheFirstFailingCheck) {
+    test::SimProcess sim({"--no-pace", "--memory", (dir / "radio.rcf").string()});
+    ASSERT_FALSE(sim.Path().empty());
+    const std::string out = (dir / "out").string();
+    const auto doctor = [&](const std::string& device, bool unprivileged = false) {
+        const pid_t pid = Start({"doctor", "--device", device, "--lang", "en"}, unprivileged, out);
+        return Finish(pid).status;
+    };
+    EXPECT_EQ(doctor(sim.Path()), 0);
+    const std::string passed = Slurp(out);
+    for (const char* line : {"1. The port exists: pass", "2. Permission to open the port: pass",
+                             "3. No other program holds the port: pass", "4. No service takes the port: pass",
+                             "5. The adapter and its driver: pass (pseudo-terminal)",
+                             "6. Latency: pass (no latency timer)", "7. The radio answers: pass (KT-R77C 1.0)"}) {
+        EXPECT_NE(passed.find(line), std::string::npos) << line << "\n" << passed;
+    }
+    EXPECT_EQ(doctor((dir / "no-such-cable").string()), 1);
+    const std::string missing = Slurp(out);
+    EXPECT_NE(missing.find("1. The port exists: fail"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("no-such-cable does not exist"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("7. The radio answers: not run"), std::string::npos) << missing;
+
+    test::SimProcess silent({"--no-pace", "--silent", "--memory", (dir / "radio.rcf").string()});
+    EXPECT_EQ(doctor(silent.Path()), 7);
+    EXPECT_NE(Slurp(out).find("The radio does not answer."), std::string::npos) << Slurp(out);
+    if (CanBecomeNobody()) {
+        EXPECT_EQ(doctor(sim.Path(), true), 2);
+    }
 }
 
 // A clone at the line's own pace, with the simulator killed once a good part

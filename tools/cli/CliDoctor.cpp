@@ -32,6 +32,9 @@ void PrintCheck(indPortDoctor& doctor, const indPortCheck& check) {
 }  // namespace
 
 int CliDoctor(const CliPortArgs& args) {
+    // The ports pump their output on the host, so it comes first.
+    cmcPollTimerHost host;
+    cmcTimerHost::Scope scope(host);
     std::unique_ptr<cmcSerialPort> port = CliMakePort(args.device);
     if (!port) {
         CliPrintErr("mxr77c-cli: this build has no serial port support\n");
@@ -39,8 +42,6 @@ int CliDoctor(const CliPortArgs& args) {
     }
     const int number = args.port != 0 ? args.port : CliSelectedPort();
     const std::string path = !args.device.empty() ? args.device : cmcPortMap::Process().DevicePath(number);
-    cmcPollTimerHost host;
-    cmcTimerHost::Scope scope(host);
     indPortDoctor doctor(CliTable(), std::move(port), number, path);
     bool done = false;
     doctor.Start([&done] { done = true; });
