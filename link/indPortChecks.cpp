@@ -37,6 +37,8 @@ int CheckOfCause(Cause cause) {
 
 }  // namespace
 
+indPortChecks::indPortChecks(cmcGTex& texts) : indPortChecks(texts, Places()) {}
+
 indPortChecks::indPortChecks(cmcGTex& texts, Places places) : m_texts(texts), m_places(std::move(places)) {}
 
 std::string indPortChecks::Text(const char* key, int line, const std::vector<std::string>& values) {

@@ -23,7 +23,8 @@ public:
         std::string procRoot = "/proc";
     };
 
-    explicit indPortChecks(cmcGTex& texts, Places places = {});
+    explicit indPortChecks(cmcGTex& texts);
+    indPortChecks(cmcGTex& texts, Places places);
 
     // Checks 1 to 6 of the device at path, in order; opened tells whether
     // the port opened, so that the radio can be asked next.

@@ -49,7 +49,7 @@ TEST_F(BuiltinMenuTest, MainMenuHasTheSixHeadingsAndTheirItems) {
     menu.Build();
     const auto& top = menu.Root().children;
     ASSERT_EQ(top.size(), 6u);
-    const size_t counts[] = {17, 2, 5, 3, 5, 3};
+    const size_t counts[] = {17, 2, 5, 3, 6, 3};
     for (size_t i = 0; i < top.size(); ++i) {
         EXPECT_EQ(top[i]->children.size(), counts[i]) << i;
         EXPECT_EQ(top[i]->cell->link, Link("CL_Null"));

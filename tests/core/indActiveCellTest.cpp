@@ -64,7 +64,7 @@ TEST(indActiveCellNamesTest, IdsNameTheirLinks) {
         {ids::kMenuFirst, "CL_Menu_File_New"},
         {ids::kMenuLast, "CL_Menu_Reserved_2"},
         {ids::kMenuLaterFirst, "CL_Menu_Edit_Undo"},
-        {ids::kMenuLaterLast, "CL_Menu_Clone_Compare"},
+        {ids::kMenuLaterLast, "CL_Menu_Clone_Doctor"},
         {ids::kMenuModel3, "CL_Menu_Model_3"},
         {ids::kCallSheet, "CallSheet"},
         {ids::kCloneInfoAdjSpecRev, "CL_CloneInfo_AdjSpecRev"},
