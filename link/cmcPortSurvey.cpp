@@ -48,6 +48,22 @@ fs::path NearestWith(fs::path dir, const fs::path& top, const char* entry) {
     return {};
 }
 
+// The driver of the device or the nearest ancestor with one. Newer kernels
+// put a port and a controller of the serial core ("serial-base" drivers
+// "port" and "ctrl") between a tty and its UART; the UART's driver is the
+// one that says what the port is.
+std::string DriverOf(fs::path dir, const fs::path& top) {
+    std::error_code error;
+    for (; !dir.empty() && dir != top && dir != dir.parent_path(); dir = dir.parent_path()) {
+        const fs::path driver = fs::read_symlink(dir / "driver", error);
+        if (error)
+            continue;
+        if (driver.parent_path().parent_path().filename() != "serial-base")
+            return driver.filename().string();
+    }
+    return {};
+}
+
 void ReadUsb(const fs::path& usb, cmcPortDevice& device) {
     device.vendorId = FirstLine(usb / "idVendor");
     device.productId = FirstLine(usb / "idProduct");
@@ -108,9 +124,7 @@ bool cmcPortSurvey::ReadSysfs(const std::string& name, cmcPortDevice& device) co
     const fs::path dir = fs::canonical(tty / "device", error);
     if (error)
         return false;
-    const fs::path withDriver = NearestWith(dir, top, "driver");
-    if (!withDriver.empty())
-        device.driver = fs::read_symlink(withDriver / "driver", error).filename().string();
+    device.driver = DriverOf(dir, top);
     const fs::path usb = NearestWith(dir, top, "idVendor");
     if (!usb.empty())
         ReadUsb(usb, device);

@@ -55,6 +55,14 @@ protected:
         Driver(uart, "platform", "serial8250");
         TtyClass(uart, "ttyS0");
         Node("ttyS0");
+        // Newer kernels put a port and a controller of the serial core
+        // between the tty and the UART's own device.
+        const fs::path pnp = sys / "devices/pnp0/00:01";
+        Driver(pnp, "pnp", "serial");
+        Driver(pnp / "00:01:0", "serial-base", "ctrl");
+        Driver(pnp / "00:01:0/00:01:0.0", "serial-base", "port");
+        TtyClass(pnp / "00:01:0/00:01:0.0", "ttyS1");
+        Node("ttyS1");
         ByIdLink("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "ttyUSB0");
         ByIdLink("usb-Example_Works_Radio_Cable_RC1-if00", "ttyACM0");
         pty = ::posix_openpt(O_RDWR | O_NOCTTY);
@@ -155,6 +163,8 @@ TEST_F(PortSurveyTree, DescribesEachKindOfPort) {
          -1, "Radio Cable (Example Works, cdc_acm)"},
         {"on-board UART", node("ttyS0"), Kind::kBuiltIn, node("ttyS0"), "serial8250", "", "", "",
          -1, "serial8250"},
+        {"on-board UART behind the serial core", node("ttyS1"), Kind::kBuiltIn, node("ttyS1"),
+         "serial", "", "", "", -1, "serial"},
         {"pseudo-terminal", ptyPath, Kind::kPseudo, ptyPath, "", "", "", "", -1, ""},
         {"link to a pseudo-terminal", (root / "radio").string(), Kind::kPseudo, ptyPath, "", "", "",
          "", -1, ""},

@@ -38,12 +38,12 @@ class DoctorTest(DesktopCase):
 
     def test_a_port_that_does_not_exist_fails_the_first_check(self):
         missing = os.path.join(self.work, "no-such-cable")
-        self.write_settings(f"[Global]\nComPort=250\n\n[Ports]\nCOM250={missing}\n")
-        app = self.start()
+        self.write_settings(f"[Ports]\nCOM250={missing}\n")
+        app = self.start("/c:250")
         self.connection_test(app)
         title = self.outcome(app, "the connection test to finish")
         self.check(title == f"{CAPTION} - 不合格: ポートがある",
                    f"against {missing} the connection test ends with '{title}'", app)
-        # The tool, on the same settings, agrees: the first check fails.
-        result = self.cli("doctor", check=False)
+        # The tool, on the same port, agrees: the first check fails.
+        result = self.cli("doctor", "--port", "250", check=False)
         self.check("1. ポートがある: 不合格" in result, f"mxr77c-cli doctor said:\n{result}", app)
