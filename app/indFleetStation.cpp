@@ -3,7 +3,6 @@
 #include "app/indFleetObserver.h"
 #include "model/indImageDiff.h"
 #include "model/indImageMap.h"
-#include "model/indModelRules.h"
 #include "runtime/cmcTimerHost.h"
 #include "util/cmcStr.h"
 
@@ -27,15 +26,9 @@ indFleetStation::indFleetStation(Port port, cmcGTex& table, indFleetObserver& ob
     : m_name(port.name), m_table(table), m_observer(observer), m_timing(timing) {
     m_manager = std::make_unique<indCloneMan>(std::move(port.port), table,
                                               static_cast<indCloneObserver&>(*this));
-    // This radio's driver settings, as the model controller sets them.
-    m_manager->SetEchoCheck(false);
-    m_manager->SetBlockSize(64);
-    m_manager->SetSpeedSelector(0);
-    m_manager->SetFixedSpeed(true);
-    m_manager->SetImageSize(indModelRules::kImageSize);
     m_manager->SetSelectedPort(port.number);
     m_flow = std::make_unique<indCloneFlow>(*m_manager, table, static_cast<cmcPrompt&>(*this));
-    m_flow->InstallChecks();
+    m_flow->SetUpLink();
 }
 
 indFleetStation::~indFleetStation() {

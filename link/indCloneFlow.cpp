@@ -17,6 +17,15 @@ const char kCheckKey[] = "GI_Mess_CloneErr_Check";
 indCloneFlow::indCloneFlow(indCloneMan& manager, cmcGTex& texts, cmcPrompt& prompt)
     : m_manager(manager), m_texts(texts), m_prompt(prompt) {}
 
+void indCloneFlow::SetUpLink() {
+    m_manager.SetEchoCheck(false);
+    m_manager.SetBlockSize(64);
+    m_manager.SetSpeedSelector(0);
+    m_manager.SetFixedSpeed(true);
+    m_manager.SetImageSize(indModelRules::kImageSize);
+    InstallChecks();
+}
+
 void indCloneFlow::InstallChecks() {
     m_manager.SetIdentityCheck(indCloneMan::Check(this, &indCloneFlow::IdentityCheck));
     m_manager.SetProbeCheck(indCloneMan::Check(this, &indCloneFlow::ProbeCheck));

@@ -29,6 +29,10 @@ public:
 
     // The acceptance checks installed in the manager.
     void InstallChecks();
+    // This radio's link in the manager (no echo check, 64-byte blocks, the
+    // normal speed only, its image size), then the checks: what every user
+    // of the flows sets up first.
+    void SetUpLink();
 
     // Identify, then read the clone-read ranges. On success image holds the
     // received bytes after the load rules; the caller then sends event 26.

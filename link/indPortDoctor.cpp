@@ -1,7 +1,6 @@
 #include "link/indPortDoctor.h"
 
 #include "link/cmcSerialPort.h"
-#include "model/indModelRules.h"
 #include "text/cmcGTex.h"
 
 namespace {
@@ -23,14 +22,8 @@ indPortDoctor::indPortDoctor(cmcGTex& texts, std::unique_ptr<cmcSerialPort> port
       m_system(texts, std::move(places)),
       m_manager(std::move(port), texts, *this),
       m_flow(m_manager, texts, *this) {
-    // This radio's link, as the application sets it.
-    m_manager.SetEchoCheck(false);
-    m_manager.SetBlockSize(64);
-    m_manager.SetSpeedSelector(0);
-    m_manager.SetFixedSpeed(true);
-    m_manager.SetImageSize(indModelRules::kImageSize);
     m_manager.SetSelectedPort(portNumber);
-    m_flow.InstallChecks();
+    m_flow.SetUpLink();
 }
 
 indPortDoctor::~indPortDoctor() = default;

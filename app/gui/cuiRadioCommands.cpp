@@ -13,7 +13,6 @@
 #include "link/cmcPortMap.h"
 #include "link/cmcPortWatch.h"
 #include "model/indDocHost.h"
-#include "model/indModelRules.h"
 #include "runtime/cmcEvMan.h"
 #include "runtime/cmcPrompt.h"
 #include "sheet/qt/cmcQtText.h"
@@ -69,13 +68,7 @@ cuiRadioCommands::cuiRadioCommands(QWidget& mainWindow, indDocHost& host, indEnv
       m_manager(PortOrDevice(std::move(port)), host.Table(), *this),
       m_flow(m_manager, host.Table(), *this),
       m_scanner(&cuiRadioCommands::ScanPorts) {
-    // This radio's link: no echo check, 64-byte blocks, normal speed only.
-    m_manager.SetEchoCheck(false);
-    m_manager.SetBlockSize(64);
-    m_manager.SetSpeedSelector(0);
-    m_manager.SetFixedSpeed(true);
-    m_manager.SetImageSize(indModelRules::kImageSize);
-    m_flow.InstallChecks();
+    m_flow.SetUpLink();
     UseSelectedPort();
 }
 

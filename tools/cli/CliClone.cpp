@@ -17,7 +17,6 @@
 #include "link/indCloneMan.h"
 #include "model/indActiveCell.h"
 #include "model/indImageDiff.h"
-#include "model/indModelRules.h"
 #include "model/indWarningCheck.h"
 #include "runtime/cmcPollTimerHost.h"
 #include "text/cmcGTex.h"
@@ -43,15 +42,9 @@ public:
             return;
         }
         m_man = std::make_unique<indCloneMan>(std::move(port), CliTable(), m_observer);
-        // This radio's driver settings, as the model controller sets them.
-        m_man->SetEchoCheck(false);
-        m_man->SetBlockSize(64);
-        m_man->SetSpeedSelector(0);
-        m_man->SetFixedSpeed(true);
-        m_man->SetImageSize(indModelRules::kImageSize);
         m_man->SetSelectedPort(args.port != 0 ? args.port : CliSelectedPort());
         m_flow = std::make_unique<indCloneFlow>(*m_man, CliTable(), m_prompt);
-        m_flow->InstallChecks();
+        m_flow->SetUpLink();
     }
     bool HasPort() const { return m_flow != nullptr; }
     indCloneFlow& Flow() { return *m_flow; }
