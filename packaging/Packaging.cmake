@@ -100,6 +100,9 @@ endforeach()
 install(FILES ${MX_MAN_PAGES} DESTINATION share/man/man1)
 install(FILES ${MX_PACKAGING}/bash-completion/mxr77c-cli
         DESTINATION share/bash-completion/completions)
+# A low latency timer for FTDI adapters, set by udev when one is plugged in
+# (/usr/lib/udev/rules.d in the package, where udev reads packaged rules).
+install(FILES ${MX_PACKAGING}/udev/60-mxr77c-ftdi-latency.rules DESTINATION lib/udev/rules.d)
 install(FILES ${MX_PACKAGING}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
         DESTINATION share/doc/mxr77c)
 install(FILES ${MX_PACKAGING}/debian/lintian-overrides

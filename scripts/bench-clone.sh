@@ -5,27 +5,59 @@
 # virtual X display, and prints each wall time as a ratio to the wire time of
 # the bytes exchanged (bytes x 10 / baud). For the application's read it also
 # prints the program's CPU time (user + system) as a share of the wall time.
+#
+# The tool's clones run once for each USB-serial adapter latency timer in
+# LATENCIES (default "16 1 0" ms: an adapter's default, the one the packaged
+# udev rule sets, and none), the simulator holding its answers as such an
+# adapter does (r77c-sim --latency): every written block's acknowledgement
+# waits out the timer. The application's clones run without the hold.
+#
 # Everything runs with a private home, settings and runtime folder in a
 # temporary folder; nothing of the user's is read or changed.
-#   scripts/bench-clone.sh [BUILD]     (default build)
+#   scripts/bench-clone.sh [--build] [--cli] [BUILD]     (default build, or $BUILD)
+#     --build   build the programs it runs first (cmake --build, 2 jobs)
+#     --cli     the tool's clones only: no application, no display
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(cd "${1:-build}" && pwd)
+make=
+cli_only=
+while [ $# -gt 0 ]; do
+    case $1 in
+        --build) make=1 ;;
+        --cli) cli_only=1 ;;
+        -*) echo "bench-clone: unknown option $1" >&2; exit 2 ;;
+        *) break ;;
+    esac
+    shift
+done
+build=${1:-${BUILD:-build}}
+targets=(mxr77c-cli r77c-sim)
+[ -n "$cli_only" ] || targets+=(mxr77c)
+if [ -n "$make" ]; then
+    CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 cmake --build "$build" --target "${targets[@]}" --parallel 2
+fi
+build=$(cd "$build" && pwd)
 cli="$build/bin/mxr77c-cli"
 sim="$build/bin/r77c-sim"
 app="$build/bin/mxr77c"
 baud=9600
 port=200
-for tool in "$cli" "$sim" "$app"; do
-    [ -x "$tool" ] || { echo "bench-clone: $tool is missing; build first" >&2; exit 1; }
+for target in "${targets[@]}"; do
+    tool="$build/bin/$target"
+    [ -x "$tool" ] || { echo "bench-clone: $tool is missing; build first (or --build)" >&2; exit 1; }
 done
 
 script=bench-clone
 # shellcheck source=scripts/bench-common.sh
 source scripts/bench-common.sh
 
-# Bytes on the wire, both directions, from the frame sizes: a 64-byte data
-# frame is 142 bytes; a frame of n bytes is 5 + 2 x (n + 4) + 1.
+# Bytes on the wire, both directions, counted from the frames the protocol
+# exchanges (not measured): a frame of n bytes is 5 + 2 x (n + 4) + 1, so a
+# 64-byte data frame is 142 bytes; requests and the end frame are 10 and 15.
+# The read: identify, the request, 0000-0B73 in 45 frames of 64 bytes and one
+# of 52, the end. The write: identify, the request, 02BC-0B6F in one frame of
+# 4, 34 of 64 and one of 48, a one-byte acknowledgement for each of those 36,
+# the end and the 7-byte answer to it.
 frame() { echo $((5 + 2 * ($1 + 4) + 1)); }
 identify=$((10 + 52))  # request, identity frame with its 42-byte block
 read_bytes=$((identify + 10 + 45 * $(frame 64) + $(frame 52) + 15))
@@ -45,18 +77,26 @@ cpu_seconds() {
 report() {  # name bytes t0 t1 [cpu0 cpu1]
     awk -v n="$1" -v b="$2" -v baud="$baud" -v t0="$3" -v t1="$4" -v c0="${5:-}" -v c1="${6:-}" 'BEGIN {
         wire = b * 10 / baud; wall = t1 - t0
-        line = sprintf("%-9s %5d bytes  wire %.3f s  wall %.3f s  ratio %.3f", n, b, wire, wall, wall / wire)
+        line = sprintf("%-22s %5d bytes  wire %.3f s  wall %.3f s  ratio %.3f", n, b, wire, wall, wall / wire)
         if (c0 != "") line = line sprintf("  cpu %.1f %%", 100 * (c1 - c0) / wall)
         print line }'
 }
 
-start_sim() {
+start_sim() {  # [sim options...]
     # The radio starts with the initial image, so a read passes the load check.
     cp "$build/bin/MXR77C.rcs" "$work/radio.rcf"
-    "$sim" --baud "$baud" --frame-size 64 --memory "$work/radio.rcf" >"$work/sim.out" 2>"$work/sim.err" &
-    pids+=($!)
+    : >"$work/sim.out"
+    "$sim" --baud "$baud" --frame-size 64 --memory "$work/radio.rcf" "$@" >"$work/sim.out" 2>"$work/sim.err" &
+    simpid=$!
+    pids+=("$simpid")
     wait_until 10 test -s "$work/sim.out" || { echo "bench-clone: the simulator did not start" >&2; exit 1; }
     device=$(head -n 1 "$work/sim.out")
+}
+# Ends the simulator started last, and forgets it, so the clean-up at exit
+# never signals a process that has since taken its number.
+stop_sim() {
+    stop "$simpid"
+    unset 'pids[${#pids[@]}-1]'
 }
 
 run_cli() {  # name bytes command...
@@ -68,10 +108,18 @@ run_cli() {  # name bytes command...
     report "$name" "$bytes" "$t0" "$t1"
 }
 
-start_sim
-run_cli cli-read "$read_bytes" "$cli" read -o "$work/read.rcf" --device "$device"
-run_cli cli-write "$write_bytes" "$cli" write "$work/read.rcf" --device "$device"
+echo "$baud baud; wire = bytes both ways, counted from the protocol's frames, x 10 bits / $baud"
+# The document the tool writes: the initial image, 2949 bytes.
+"$cli" new "$work/doc.rcf" >/dev/null
+for latency in ${LATENCIES:-16 1 0}; do
+    start_sim --latency "$latency"
+    run_cli "cli-write latency $latency" "$write_bytes" "$cli" write "$work/doc.rcf" --device "$device"
+    run_cli "cli-read  latency $latency" "$read_bytes" "$cli" read -o "$work/read.rcf" --device "$device"
+    stop_sim
+done
+[ -z "$cli_only" ] || exit 0
 
+start_sim
 # ---- the same through the application's Program menu
 
 start_display
@@ -79,7 +127,6 @@ start_display
 # The port the application uses names the simulator's pseudo-terminal.
 mkdir -p "$XDG_CONFIG_HOME/VARTEK INCORPORATED"
 printf '[Ports]\nCOM%d=%s\n' "$port" "$device" >"$XDG_CONFIG_HOME/VARTEK INCORPORATED/MX-R77C.conf"
-"$cli" new "$work/doc.rcf" >/dev/null
 "$app" "/c:$port" "$work/doc.rcf" >"$work/app.log" 2>&1 &
 apppid=$!
 pids+=("$apppid")

@@ -53,11 +53,56 @@ expected_files=(
     share/bash-completion/completions/mxr77c-cli
     share/doc/mxr77c/copyright share/doc/mxr77c/changelog.Debian.gz
     share/lintian/overrides/mxr77c
+    lib/udev/rules.d/60-mxr77c-ftdi-latency.rules
 )
 
 # Subcommands as the tool's --help names them.
 help_subcommands() {
     "$build/bin/mxr77c-cli" --help | sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p' | sort -u
+}
+
+# udevadm cannot check a rule file on its own here (no verify on Debian 12,
+# and test needs the device), so: every rule is comma-separated KEY OP "VALUE"
+# with keys udev knows and operators that fit them, and the latency rule
+# matches FTDI usb-serial ports and sets their timer to 1.
+check_udev_rules() {  # file
+    python3 - "$1" <<'PY' || fail "the udev rule $1 is not right (see above)"
+import re, sys
+match_keys = {"ACTION", "DEVPATH", "KERNEL", "KERNELS", "NAME", "SUBSYSTEM", "SUBSYSTEMS",
+              "DRIVER", "DRIVERS", "TAG", "TAGS", "TEST", "PROGRAM", "RESULT", "SYMLINK"}
+assign_keys = {"NAME", "SYMLINK", "OWNER", "GROUP", "MODE", "TAG", "RUN", "LABEL", "GOTO",
+               "IMPORT", "OPTIONS", "SECLABEL"}
+attr_keys = {"ATTR", "ATTRS", "SYSCTL", "ENV", "CONST", "RUN", "IMPORT", "TEST", "SECLABEL"}
+pair = re.compile(r'\s*([A-Z]+)(?:\{([^}]+)\})?\s*(==|!=|\+=|-=|:=|=)\s*"([^"]*)"\s*(,|$)')
+rules = []
+for number, line in enumerate(open(sys.argv[1], encoding="utf-8"), 1):
+    line = line.strip()
+    if not line or line.startswith("#"):
+        continue
+    rule, at = {}, 0
+    while at < len(line):
+        m = pair.match(line, at)
+        if not m:
+            sys.exit(f"line {number}: cannot read from: {line[at:]}")
+        key, attr, op, value, _ = m.groups()
+        if attr is not None and key not in attr_keys:
+            sys.exit(f"line {number}: {key} takes no argument")
+        if attr is None and key in ("ATTR", "ATTRS", "SYSCTL", "ENV", "CONST"):
+            sys.exit(f"line {number}: {key} needs an argument")
+        matching = op in ("==", "!=")
+        if key not in attr_keys and key not in (match_keys if matching else assign_keys):
+            sys.exit(f"line {number}: unknown key {key} for {op}")
+        if key in ("ATTRS", "SUBSYSTEMS", "DRIVERS", "KERNELS", "ACTION") and not matching:
+            sys.exit(f"line {number}: {key} only matches")
+        rule[(key, attr, op)] = value
+        at = m.end()
+    rules.append(rule)
+want = {("SUBSYSTEM", None, "=="): "usb-serial", ("DRIVERS", None, "=="): "ftdi_sio",
+        ("ATTR", "latency_timer", "="): "1"}
+if not any(all(r.get(k) == v for k, v in want.items()) and "add" in r.get(("ACTION", None, "=="), "").split("|")
+           for r in rules):
+    sys.exit("no rule sets latency_timer to 1 for added ftdi_sio usb-serial ports")
+PY
 }
 
 check_tree() {
@@ -66,6 +111,7 @@ check_tree() {
     for f in "${expected_files[@]}"; do
         [ -f "$prefix/$f" ] || fail "the installed tree lacks $f"
     done
+    check_udev_rules "$prefix/lib/udev/rules.d/60-mxr77c-ftdi-latency.rules"
     for f in bin/mxr77c bin/mxr77c-cli bin/r77c-sim libexec/mxr77c/mxr77c-print; do
         [ -x "$prefix/$f" ] || fail "$f is not executable"
     done

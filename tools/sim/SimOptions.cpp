@@ -71,6 +71,8 @@ bool Valued(const std::string& name, const std::string& value, SimOptions& o) {
         o.link = value;
     else if (name == "--baud" && Number(value, 10, 50, 4000000, n))
         o.baud = static_cast<int32_t>(n);
+    else if (name == "--latency" && Number(value, 10, 0, 255, n))
+        o.latency = static_cast<int32_t>(n);
     else if (name == "--model" && Number(value, 16, 0, 0xFFFF, n))
         o.radio.modelCode = static_cast<uint16_t>(n);
     else if (name == "--extra" && Number(value, 16, 0, 0xFFFF, n))
@@ -133,6 +135,9 @@ const char* SimOptions::HelpText() {
            "  --baud N           line rate both directions are paced at (default 9600): a\n"
            "                     frame is answered once its last byte would have arrived\n"
            "  --no-pace          take frames and send answers at once, for fast tests\n"
+           "  --latency MS       hold what goes to the PC as a USB-serial adapter with this\n"
+           "                     latency timer does (0-255, default 0: no hold): the bytes\n"
+           "                     go when 64 wait or MS ms after the first of them came\n"
            "  --once             exit after the first completed read or write\n"
            "\n"
            "Identity:\n"

@@ -12,6 +12,7 @@ struct SimOptions {
     std::string memoryFile;  // the .rcf the memory lives in; empty: memory only
     std::string link;        // a symbolic link to the pseudo-terminal; empty: none
     int32_t baud = 9600;
+    int32_t latency = 0;  // ms an adapter holds what goes to the PC; 0: no hold
     bool pace = true;
     bool once = false;
     bool help = false;

@@ -21,6 +21,7 @@
 #include "model/indModelRules.h"
 #include "text/BuiltinTable.h"
 #include "text/cmcGTex.h"
+#include "tools/sim/SimAdapterHold.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimRadio.h"
 #include "tools/sim/SimReceiveLine.h"
@@ -160,14 +161,18 @@ private:
 };
 
 // How long poll may sleep: until the next received byte has come down the
-// line (to the microsecond: a frame is answered the moment it is whole),
-// briefly while answers wait for the line out, and otherwise until the PC
-// sends (or a signal ends the run): a radio at rest costs nothing.
-std::optional<std::chrono::nanoseconds> PollTimeout(const SimReceiveLine& inbox, bool sending) {
+// line or the adapter hands held bytes on (to the microsecond: a frame is
+// answered the moment it is whole), briefly while answers wait for the line
+// out, and otherwise until the PC sends (or a signal ends the run): a radio
+// at rest costs nothing.
+std::optional<std::chrono::nanoseconds> PollTimeout(const SimReceiveLine& inbox,
+                                                    const SimAdapterHold& hold, bool sending) {
     std::optional<std::chrono::nanoseconds> timeout;
     if (sending)
         timeout = std::chrono::milliseconds(1);
-    if (const auto next = inbox.NextArrival()) {
+    for (const auto& next : {inbox.NextArrival(), hold.NextRelease()}) {
+        if (!next)
+            continue;
         const auto wait =
             std::chrono::ceil<std::chrono::microseconds>(*next - SimReceiveLine::Clock::now());
         const std::chrono::nanoseconds left = std::max(wait, decltype(wait)::zero());
@@ -188,6 +193,25 @@ void WaitReadable(int fd, std::optional<std::chrono::nanoseconds> timeout) {
     ::ppoll(&p, 1, &ts, nullptr);
 }
 
+// The way out: answers go down the line as fast as it carries them, wait in
+// the adapter, and are written as the port takes them; the rest waits for
+// the next turn.
+void PassOn(int fd, Pacer& pacer, SimAdapterHold& hold, std::vector<uint8_t>& pending,
+            std::vector<uint8_t>& outbox) {
+    const auto now = SimAdapterHold::Clock::now();
+    const size_t n = std::min(pending.size(), pacer.Allowance());
+    hold.Put(pending.data(), n, now);
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(n));
+    pacer.Spent(n);
+    const std::vector<uint8_t> released = hold.Take(now);
+    outbox.insert(outbox.end(), released.begin(), released.end());
+    if (outbox.empty())
+        return;
+    const ssize_t sent = ::write(fd, outbox.data(), outbox.size());
+    if (sent > 0)
+        outbox.erase(outbox.begin(), outbox.begin() + sent);
+}
+
 int Run(const SimOptions& o) {
     Line line;
     if (!OpenLine(o, line)) {
@@ -199,9 +223,12 @@ int Run(const SimOptions& o) {
     // The radio hears a frame only when its last byte would have come down
     // the cable, so a write costs the PC's bytes as well as our answers.
     SimReceiveLine inbox(o.baud, o.pace);
-    std::vector<uint8_t> pending;
+    // What has come down the line waits in the adapter before the PC sees it.
+    SimAdapterHold hold{std::chrono::milliseconds(o.latency)};
+    std::vector<uint8_t> pending;  // answers not yet on the line
+    std::vector<uint8_t> outbox;   // handed on by the adapter, not yet taken by the port
     while (!g_stop) {
-        WaitReadable(line.fd, PollTimeout(inbox, !pending.empty()));
+        WaitReadable(line.fd, PollTimeout(inbox, hold, !pending.empty() || !outbox.empty()));
         uint8_t buffer[512];
         const ssize_t got = ::read(line.fd, buffer, sizeof buffer);
         if (got > 0)
@@ -213,15 +240,8 @@ int Run(const SimOptions& o) {
             if (radio.TakeCommitted())
                 SaveMemory(o, radio.Memory());
         }
-        const size_t n = std::min(pending.size(), pacer.Allowance());
-        if (n > 0) {
-            const ssize_t sent = ::write(line.fd, pending.data(), n);
-            if (sent > 0) {
-                pending.erase(pending.begin(), pending.begin() + sent);
-                pacer.Spent(static_cast<size_t>(sent));
-            }
-        }
-        if (o.once && radio.Completed() > 0 && pending.empty())
+        PassOn(line.fd, pacer, hold, pending, outbox);
+        if (o.once && radio.Completed() > 0 && pending.empty() && hold.Empty() && outbox.empty())
             break;
     }
     if (line.keepSlave >= 0)
