@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -222,6 +223,23 @@ TEST_F(CliCableE2ETest, DoctorPassesOrNamesTheFirstFailingCheck) {
     }
 }
 
+// The CPU seconds a running process has used so far, from the kernel's
+// count in clock ticks.
+double CpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the command name's closing parenthesis; utime and
+    // stime are the 12th and 13th of them.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i >= 12) ticks += std::stod(field);
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 // A clone at the line's own pace, with the simulator killed once a good part
 // of the data has passed: the tool ends at once, with the silent radio's code
 // and the cable's paragraph, without spinning on the hung-up port.
@@ -247,6 +265,10 @@ TEST_F(CliCableE2ETest, APulledCableEndsTheCloneAtOnce) {
         const pid_t tool = Start(args);
         const pid_t counted = c.countTheTool ? tool : sim.Pid();
         const long long before = c.countTheTool ? 0 : simBefore;
+        // The operation is under way once the first bytes pass; the tool's
+        // start (heavier in a sanitizer build) is not part of it.
+        ASSERT_TRUE(WaitFor([&] { return test::SimProcess::IoCount(counted, c.counter) > before; }));
+        const double cpuBefore = CpuSeconds(tool);
         ASSERT_TRUE(WaitFor([&] { return test::SimProcess::IoCount(counted, c.counter) > before + 1000; })) << c.args[0];
         ::kill(sim.Pid(), SIGKILL);
         const Clock::time_point pulled = Clock::now();
@@ -255,12 +277,12 @@ TEST_F(CliCableE2ETest, APulledCableEndsTheCloneAtOnce) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(run.ended - pulled).count();
         EXPECT_EQ(run.status, 4) << c.args[0];
         EXPECT_LT(ms, 500) << c.args[0];
-        EXPECT_LT(run.cpuSeconds, 0.1) << c.args[0];
+        EXPECT_LT(run.cpuSeconds - cpuBefore, 0.1) << c.args[0];
         const std::string err = Err();
         EXPECT_NE(err.find("ケーブルが外れました (" + sim.Path() + ")"), std::string::npos) << err;
         EXPECT_FALSE(fs::exists(dir / "read.rcf"));
-        std::printf("%s: ended %lld ms after the cable went, %.3f s of CPU in all\n", c.args[0].c_str(),
-                    static_cast<long long>(ms), run.cpuSeconds);
+        std::printf("%s: ended %lld ms after the cable went, %.3f s of CPU during the operation\n",
+                    c.args[0].c_str(), static_cast<long long>(ms), run.cpuSeconds - cpuBefore);
     }
 }
 
