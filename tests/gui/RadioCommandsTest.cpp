@@ -270,35 +270,42 @@ TEST_F(RadioCommandsTest, RadioFallingSilentMidwayIsReportedAboveTheProgressWind
 }
 
 // The simulator at the line's own pace, killed once a good part of the image
-// has come: the report follows at once, the document is untouched and the
-// hung-up port is not spun on.
-TEST_F(RadioCommandsTest, PulledCableEndsTheReadAtOnceAndSaysSo) {
-    auto sim = std::make_unique<test::SimProcess>(std::vector<std::string>{"--memory", Memory().string()});
-    MapPort(kSimPort, sim->Path());
-    cmcEeprom current;
-    current.SetSize(indModelRules::kImageSize);
-    const cmcEeprom untouched = current;
-    const long long before = test::SimProcess::IoCount(sim->Pid(), "wchar");
-    const std::clock_t cpuAtStart = std::clock();
-    ASSERT_TRUE(Commands().Read(current, Keep()));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return test::SimProcess::IoCount(sim->Pid(), "wchar") > before + 1000; }, kJobBoundMs));
-    ::kill(sim->Pid(), SIGKILL);
-    QElapsedTimer sincePulled;
-    sincePulled.start();
-    ASSERT_TRUE(Ended());
-    const qint64 ms = sincePulled.elapsed();
-    const double cpu = static_cast<double>(std::clock() - cpuAtStart) / CLOCKS_PER_SEC;
-    const std::string path = sim->Path();
-    sim->Stop();
-    EXPECT_EQ(*result, 4);
-    EXPECT_LT(ms, 500);
-    EXPECT_LT(cpu, 0.1);
-    ASSERT_EQ(host.watching.asked.size(), 1u);
-    EXPECT_NE(host.watching.asked[0].find(cmcStr::Fill(Text("GI_Mess_PortErr_Cause", 7), {path})),
-              std::string::npos);
-    EXPECT_TRUE(std::equal(current.Data(), current.Data() + current.GetSize(), untouched.Data()));
-    EXPECT_TRUE(owner.isEnabled());
+// has passed: the report follows at once, the document is untouched and the
+// hung-up port is not spun on. A read is counted by what the radio sent, a
+// write by what this program sent (the simulator also reads its memory file).
+TEST_F(RadioCommandsTest, PulledCableEndsTheCloneAtOnceAndSaysSo) {
+    for (const bool writing : {false, true}) {
+        SCOPED_TRACE(writing ? "write" : "read");
+        result.reset();
+        host.watching.asked.clear();
+        auto sim = std::make_unique<test::SimProcess>(std::vector<std::string>{"--memory", Memory().string()});
+        MapPort(kSimPort, sim->Path());
+        cmcEeprom current = OpenImage(Memory());
+        const cmcEeprom untouched = current;
+        const pid_t counted = writing ? ::getpid() : sim->Pid();
+        const char* counter = "wchar";
+        const long long before = test::SimProcess::IoCount(counted, counter);
+        const std::clock_t cpuAtStart = std::clock();
+        ASSERT_TRUE(writing ? Commands().Write(current, false, false, Keep()) : Commands().Read(current, Keep()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return test::SimProcess::IoCount(counted, counter) > before + 1000; },
+                                    kJobBoundMs));
+        ::kill(sim->Pid(), SIGKILL);
+        QElapsedTimer sincePulled;
+        sincePulled.start();
+        ASSERT_TRUE(Ended());
+        const qint64 ms = sincePulled.elapsed();
+        const double cpu = static_cast<double>(std::clock() - cpuAtStart) / CLOCKS_PER_SEC;
+        const std::string path = sim->Path();
+        sim->Stop();
+        EXPECT_EQ(*result, 4);
+        EXPECT_LT(ms, 500);
+        EXPECT_LT(cpu, 0.1);
+        ASSERT_EQ(host.watching.asked.size(), 1u);
+        EXPECT_NE(host.watching.asked[0].find(cmcStr::Fill(Text("GI_Mess_PortErr_Cause", 7), {path})),
+                  std::string::npos);
+        EXPECT_TRUE(std::equal(current.Data(), current.Data() + current.GetSize(), untouched.Data()));
+        EXPECT_TRUE(owner.isEnabled());
+    }
 }
 
 TEST_F(RadioCommandsTest, RadioInformationShowsTheModelName) {
