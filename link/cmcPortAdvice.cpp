@@ -31,11 +31,16 @@ std::string Permission(const cmcPortFault& fault, cmcGTex& texts) {
     if (fault.group.empty()) {
         return Line(texts, kOwnerOnlyLine, {fault.path, fault.owner});
     }
-    return Line(texts, kJoinGroupLine, {fault.path, fault.group, fault.group, fault.user});
+    return Line(texts, kJoinGroupLine, {fault.path, fault.group, "sudo usermod -aG " + fault.group + " " + fault.user});
 }
 
+// The commands are the system's, the same in every language.
 std::string Grabbed(const cmcPortFault& fault, cmcGTex& texts) {
-    return Line(texts, fault.holder == "brltty" ? kBrlttyLine : kModemManagerLine, {fault.path});
+    if (fault.holder == "brltty") {
+        return Line(texts, kBrlttyLine, {fault.path, "sudo apt remove brltty"});
+    }
+    return Line(texts, kModemManagerLine,
+                {fault.path, "sudo systemctl stop ModemManager", "sudo systemctl disable ModemManager"});
 }
 
 }  // namespace

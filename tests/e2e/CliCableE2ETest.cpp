@@ -141,7 +141,7 @@ TEST_F(CliCableE2ETest, APortTheUserMayNotOpenSaysWhoMayAndHow) {
     std::string err = Err();
     EXPECT_NE(err.find(pty.Path() + " にアクセスできません。"), std::string::npos) << err;
     EXPECT_EQ(err.find("COM 1"), std::string::npos) << err;
-    EXPECT_NE(err.find("開けるのは持ち主 (root) だけです"), std::string::npos) << err;
+    EXPECT_NE(err.find("開けるのは持ち主（root）だけです"), std::string::npos) << err;
 
     ASSERT_EQ(::chown(pty.Path().c_str(), 0, dialout->gr_gid), 0);
     ASSERT_EQ(::chmod(pty.Path().c_str(), 0660), 0);
@@ -279,7 +279,7 @@ TEST_F(CliCableE2ETest, APulledCableEndsTheCloneAtOnce) {
         EXPECT_LT(ms, 500) << c.args[0];
         EXPECT_LT(run.cpuSeconds - cpuBefore, 0.1) << c.args[0];
         const std::string err = Err();
-        EXPECT_NE(err.find("ケーブルが外れました (" + sim.Path() + ")"), std::string::npos) << err;
+        EXPECT_NE(err.find("ケーブルが外れました（" + sim.Path() + "）"), std::string::npos) << err;
         EXPECT_FALSE(fs::exists(dir / "read.rcf"));
         std::printf("%s: ended %lld ms after the cable went, %.3f s of CPU during the operation\n",
                     c.args[0].c_str(), static_cast<long long>(ms), run.cpuSeconds - cpuBefore);
