@@ -24,6 +24,14 @@ std::string CliUtcNow();
 // name the image holds.
 indHistoryEntry CliHistoryEntry(const std::string& operation, const CliPortArgs& port,
                                 const indCloneFlow& flow, const cmcEeprom& image);
+// Where a clone ran: the port as named, and its device path.
+struct CliHistoryPlace {
+    std::string name;
+    std::string device;
+};
+indHistoryEntry CliHistoryEntry(const std::string& operation, const CliHistoryPlace& place,
+                                const std::string& model, const std::string& revision,
+                                const cmcEeprom& image);
 // Records it with its image; a history that cannot be written is one
 // warning line on standard error, never a failed clone.
 void CliRecordHistory(indHistoryEntry entry, const cmcEeprom& image);

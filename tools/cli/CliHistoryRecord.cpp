@@ -51,22 +51,29 @@ std::string CliUtcNow() {
 
 indHistoryEntry CliHistoryEntry(const std::string& operation, const CliPortArgs& port,
                                 const indCloneFlow& flow, const cmcEeprom& image) {
+    const int number = port.port != 0 ? port.port : CliSelectedPort();
+    CliHistoryPlace place;
+    place.name = port.device.empty() ? cmcStr::Format("COM%d", number) : port.device;
+    place.device = port.device.empty() ? cmcPortMap::Process().DevicePath(number) : port.device;
+    return CliHistoryEntry(operation, place, flow.ModelNameText(), flow.RevisionText(), image);
+}
+
+indHistoryEntry CliHistoryEntry(const std::string& operation, const CliHistoryPlace& place,
+                                const std::string& model, const std::string& revision,
+                                const cmcEeprom& image) {
     indHistoryEntry entry;
     entry.time = CliUtcNow();
     entry.operation = operation;
-    const int number = port.port != 0 ? port.port : CliSelectedPort();
-    entry.port = port.device.empty() ? cmcStr::Format("COM%d", number) : port.device;
-    const std::string path =
-        port.device.empty() ? cmcPortMap::Process().DevicePath(number) : port.device;
-    entry.adapter = cmcPortSurvey().Describe(path).Label();
+    entry.port = place.name;
+    entry.adapter = cmcPortSurvey().Describe(place.device).Label();
     cmcEeprom copy;
     copy.Assign(image);
     const indRadioSettings settings = indRadioSettings::Read(copy);
     entry.makerId = settings.makerId;
     entry.individualNo = settings.individualNo;
     entry.deviceName = settings.name;
-    entry.model = flow.ModelNameText();
-    entry.revision = flow.RevisionText();
+    entry.model = model;
+    entry.revision = revision;
     return entry;
 }
 
