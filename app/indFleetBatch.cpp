@@ -18,6 +18,15 @@ indFleetBatch::~indFleetBatch() = default;
 void indFleetBatch::AddPort(indFleetStation::Port port) {
     m_stations.push_back(
         std::make_unique<indFleetStation>(std::move(port), m_table, m_observer, m_timing));
+    m_stations.back()->SetRecorder(m_recorder, m_backupFirst);
+}
+
+void indFleetBatch::SetRecorder(indFleetStation::Recorder recorder, bool backupFirst) {
+    m_recorder = std::move(recorder);
+    m_backupFirst = backupFirst;
+    for (const std::unique_ptr<indFleetStation>& station : m_stations) {
+        station->SetRecorder(m_recorder, m_backupFirst);
+    }
 }
 
 void indFleetBatch::Start(const cmcEeprom& image, const indFleetRadios& radios) {

@@ -38,6 +38,8 @@ public:
     indFleetBatch& operator=(const indFleetBatch&) = delete;
 
     void AddPort(indFleetStation::Port port);
+    // For every port, those added before and after.
+    void SetRecorder(indFleetStation::Recorder recorder, bool backupFirst);
     // Queues the rows not yet verified and starts every port.
     void Start(const cmcEeprom& image, const indFleetRadios& radios);
     // Takes no further row; radios being written or read are finished.
@@ -60,6 +62,8 @@ private:
     Clock m_clock;
     indFleetStation::Timing m_timing;
     std::vector<std::unique_ptr<indFleetStation>> m_stations;
+    indFleetStation::Recorder m_recorder;
+    bool m_backupFirst = false;
     cmcEeprom m_template;
     const indFleetRadios* m_radios = nullptr;
     std::deque<indFleetRadios::Row> m_queue;

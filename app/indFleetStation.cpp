@@ -75,8 +75,29 @@ void indFleetStation::Identified(int32_t result) {
     }
     m_entry.model = m_flow->ModelNameText();
     m_entry.revision = m_flow->RevisionText();
-    m_state = State::Writing;
     m_observer.Programming(m_row, m_name);
+    if (m_backupFirst) {
+        m_state = State::BackingUp;
+        m_flow->StartCloneRead(m_radio, [this](int32_t r) { BackedUp(r); });
+        return;
+    }
+    StartWrite();
+}
+
+// A radio whose own image could not be kept is not overwritten.
+void indFleetStation::BackedUp(int32_t result) {
+    if (result != 0) {
+        Finish(cmcStr::Format("backup read failed (%d)", result), "");
+        return;
+    }
+    if (m_recorder) {
+        m_recorder(*this, "before write", "", m_radio);
+    }
+    StartWrite();
+}
+
+void indFleetStation::StartWrite() {
+    m_state = State::Writing;
     m_sent = m_image;
     m_flow->StartCloneWrite(m_sent, false, [this](int32_t r) { Written(r); });
 }
@@ -102,17 +123,26 @@ void indFleetStation::Written(int32_t result) {
 
 void indFleetStation::Read(int32_t result) {
     if (result != 0) {
+        Record("");
         Finish(cmcStr::Format("read-back failed (%d)", result), "not verified");
         return;
     }
     m_entry.deviceId = DeviceIdOf(m_radio);
     const size_t differing = indImageDiff::WrittenDifferences(m_image, m_radio).size();
+    Record(differing == 0 ? "same" : "differs");
     if (differing == 0) {
         Finish(indFleetLog::kVerified, "match");
     } else {
         Finish("differs", differing == 1
                               ? std::string("1 byte differs")
                               : cmcStr::Format("%d bytes differ", static_cast<int>(differing)));
+    }
+}
+
+// The write is recorded with the image sent, whatever its read-back says.
+void indFleetStation::Record(const std::string& verified) {
+    if (m_recorder) {
+        m_recorder(*this, "write", verified, m_sent);
     }
 }
 

@@ -21,6 +21,12 @@ class indFleetObserver;
 // have nobody to show them.
 class indFleetStation : private indCloneObserver, private cmcPrompt {
 public:
+    // Told of every clone that went well: the operation ("before write",
+    // "write"), the comparison's result ("same", "differs", or empty when the
+    // read-back failed), the image, and the station (its name, and the model
+    // and revision of its last identification in LastEntry).
+    using Recorder = std::function<void(const indFleetStation&, const std::string& operation,
+                                        const std::string& verified, const cmcEeprom& image)>;
     struct Port {
         std::string name;    // as the person named it
         int32_t number = 1;  // the COM port number the manager selects
@@ -42,19 +48,33 @@ public:
     void Start(int32_t row, const cmcEeprom& image, Finished finished);
     bool Idle() const { return m_state == State::Idle; }
     // A radio is being written or read: it is finished before a stop.
-    bool HasRadio() const { return m_state == State::Writing || m_state == State::Verifying; }
+    bool HasRadio() const {
+        return m_state == State::BackingUp || m_state == State::Writing ||
+               m_state == State::Verifying;
+    }
     // Gives up waiting for a radio; the row stays undone (and unlogged).
     void StopWaiting();
     const std::string& Name() const { return m_name; }
+    // Optional; with backupFirst each radio is read, and recorded, before it
+    // is written, and a radio whose read fails is not written.
+    void SetRecorder(Recorder recorder, bool backupFirst) {
+        m_recorder = std::move(recorder);
+        m_backupFirst = backupFirst;
+    }
+    // The row's entry so far: model and revision once identified.
+    const indFleetLog::Entry& LastEntry() const { return m_entry; }
 
 private:
-    enum class State { Idle, Waiting, Writing, Verifying };
+    enum class State { Idle, Waiting, BackingUp, Writing, Verifying };
 
     void Identify();
     void Identified(int32_t result);
     void Retry();
+    void BackedUp(int32_t result);
+    void StartWrite();
     void Written(int32_t result);
     void Read(int32_t result);
+    void Record(const std::string& verified);
     void Finish(const std::string& result, const std::string& verification);
 
     // indCloneObserver
@@ -79,6 +99,8 @@ private:
     cmcEeprom m_sent;
     cmcEeprom m_radio;
     Finished m_finished;
+    Recorder m_recorder;
+    bool m_backupFirst = false;
     indFleetLog::Entry m_entry;
     uint32_t m_waitStart = 0;
     int m_retryTimer = 0;

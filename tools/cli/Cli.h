@@ -43,6 +43,15 @@ struct CliBatchArgs {
     int waitSeconds = 60;
     std::vector<int> ports;  // both empty: the selected port
     std::vector<std::string> devices;
+    bool backup = false;  // each radio read and kept in the history before its write
+};
+
+struct CliHistoryArgs {
+    std::string deviceId;
+    std::string name;  // UTF-8
+    std::string since;
+    std::string operation;
+    bool json = false;
 };
 
 // Subcommands, their arguments parsed; each returns the exit status.
@@ -59,7 +68,9 @@ int CliImportCsv(const std::string& file, uint32_t chType, const std::string& cs
                  const std::string& out);
 int CliInfo(const CliPortArgs& port);
 int CliRead(const std::string& out, const CliPortArgs& port);
-int CliWrite(const std::string& file, const CliPortArgs& port);
+// backup: the radio is read and kept in the history first; a failed read
+// writes nothing and is the exit status.
+int CliWrite(const std::string& file, const CliPortArgs& port, bool backup = false);
 int CliMemWrite(const std::string& file, const CliPortArgs& port);
 int CliVerify(const std::string& file, const CliPortArgs& port);
 int CliSearch();
@@ -70,6 +81,9 @@ int CliDoctor(const CliPortArgs& port);
 // printing program: prints.
 int CliPrint(const CliPrintArgs& args);
 int CliBatch(const CliBatchArgs& args);
+// history: the entries, newest first; show: entry number's image saved to out.
+int CliHistory(const CliHistoryArgs& args);
+int CliHistoryShow(int64_t number, const std::string& out);
 
 // diff: 0 when the two files hold the same, 1 when they differ, 2 when one
 // cannot be opened (its error shown on standard error).

@@ -2,6 +2,7 @@
 // programs a fleet, one radio per port at a time, and logs every radio.
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,12 @@
 #include "files/cmcFileProblem.h"
 #include "files/indFleetLog.h"
 #include "files/indFleetRadios.h"
+#include "link/cmcPortMap.h"
 #include "runtime/cmcPollTimerHost.h"
 #include "tools/cli/Cli.h"
 #include "tools/cli/CliClone.h"
 #include "tools/cli/CliDocHost.h"
+#include "tools/cli/CliHistory.h"
 #include "tools/cli/CliInterruption.h"
 #include "util/cmcStr.h"
 
@@ -61,6 +64,25 @@ indFleetStation::Port PortOf(int number, const std::string& device) {
     port.name = device.empty() ? cmcStr::Format("COM%d", port.number) : device;
     port.port = CliMakePort(device);
     return port;
+}
+
+// Each radio's clones go to the history under its port's name and adapter.
+indFleetStation::Recorder HistoryRecorder(const std::vector<indFleetStation::Port>& ports) {
+    std::map<std::string, std::string> devices;
+    for (const indFleetStation::Port& port : ports) {
+        const bool numbered = port.name.rfind("COM", 0) == 0;
+        devices[port.name] = numbered ? cmcPortMap::Process().DevicePath(port.number) : port.name;
+    }
+    return [devices](const indFleetStation& station, const std::string& operation,
+                     const std::string& verified, const cmcEeprom& image) {
+        const auto device = devices.find(station.Name());
+        const CliHistoryPlace place{station.Name(),
+                                    device != devices.end() ? device->second : std::string()};
+        const indFleetLog::Entry& seen = station.LastEntry();
+        indHistoryEntry entry = CliHistoryEntry(operation, place, seen.model, seen.revision, image);
+        entry.verified = verified;
+        CliRecordHistory(entry, image);
+    };
 }
 
 void PrintSummary(const indFleetBatch::Summary& s) {
@@ -114,6 +136,7 @@ int CliBatch(const CliBatchArgs& args) {
     if (ports.empty()) {
         ports.push_back(PortOf(0, ""));
     }
+    batch.SetRecorder(HistoryRecorder(ports), args.backup);
     for (indFleetStation::Port& port : ports) {
         if (!port.port) {
             std::fprintf(stderr, "mxr77c-cli: this build has no serial port support\n");

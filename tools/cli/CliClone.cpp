@@ -23,6 +23,7 @@
 #include "tools/cli/Cli.h"
 #include "tools/cli/CliCloneObserver.h"
 #include "tools/cli/CliDocHost.h"
+#include "tools/cli/CliHistory.h"
 #include "tools/cli/CliInterruption.h"
 #include "tools/cli/CliPrompt.h"
 #include "tools/cli/CliSettings.h"
@@ -49,7 +50,9 @@ public:
     bool HasPort() const { return m_flow != nullptr; }
     indCloneFlow& Flow() { return *m_flow; }
     indCloneMan& Manager() { return *m_man; }
+    // Each job's report is its own: a session may run a read, then a write.
     indCloneFlow::Done Keep() {
+        m_result.reset();
         return [this](int32_t result) { m_result = result; };
     }
 
@@ -112,7 +115,22 @@ int ExitStatus(int32_t result) {
     }
 }
 
-int WriteCommand(const std::string& file, const CliPortArgs& port, bool memoryOnly) {
+// write --backup: what the radio holds before it is overwritten, kept in the
+// history; nothing is written unless that succeeded.
+int ReadBackup(CloneSession& session, const CliPortArgs& port) {
+    cmcEeprom radio;
+    const int result = session.Run(session.Flow().StartCloneRead(radio, session.Keep()));
+    if (result == CliExit::kInterrupted) {
+        std::fprintf(stderr, "mxr77c-cli: backup read interrupted; nothing was written\n");
+    } else if (result != 0) {
+        std::fprintf(stderr, "mxr77c-cli: the backup read failed; nothing was written\n");
+    } else {
+        CliRecordHistory(CliHistoryEntry("before write", port, session.Flow(), radio), radio);
+    }
+    return result;
+}
+
+int WriteCommand(const std::string& file, const CliPortArgs& port, bool memoryOnly, bool backup) {
     cmcEeprom image;
     if (CliOpenImage(file, image) != FileErr::kNone) {
         return CliCloneExit::kFileRejected;
@@ -124,6 +142,12 @@ int WriteCommand(const std::string& file, const CliPortArgs& port, bool memoryOn
     return InSession(port, [&](CloneSession& session) {
         session.Flow().SetErrorCount(
             [&] { return indWarningCheck::Run(CliTable(), indActiveCell::Names(), link).errors; });
+        if (backup) {
+            const int read = ReadBackup(session, port);
+            if (read != 0) {
+                return ExitStatus(read);
+            }
+        }
         const int result =
             session.Run(session.Flow().StartCloneWrite(image, memoryOnly, session.Keep()));
         if (result == CliExit::kInterrupted) {
@@ -132,6 +156,9 @@ int WriteCommand(const std::string& file, const CliPortArgs& port, bool memoryOn
                          "write %s to it again\n",
                          file.c_str());
         } else if (result == 0) {
+            CliRecordHistory(
+                CliHistoryEntry(memoryOnly ? "memwrite" : "write", port, session.Flow(), image),
+                image);
             Closing("wrote " + file + " to the radio");
         }
         return ExitStatus(result);
@@ -171,6 +198,7 @@ int CliRead(const std::string& out, const CliPortArgs& port) {
         if (result != 0) {
             return ExitStatus(result);
         }
+        CliRecordHistory(CliHistoryEntry("read", port, session.Flow(), image), image);
         // Nothing is written unless the whole read succeeded.
         if (CliSaveImage(out, image) != FileErr::kNone) {
             return CliCloneExit::kFileRejected;
@@ -180,12 +208,12 @@ int CliRead(const std::string& out, const CliPortArgs& port) {
     });
 }
 
-int CliWrite(const std::string& file, const CliPortArgs& port) {
-    return WriteCommand(file, port, false);
+int CliWrite(const std::string& file, const CliPortArgs& port, bool backup) {
+    return WriteCommand(file, port, false, backup);
 }
 
 int CliMemWrite(const std::string& file, const CliPortArgs& port) {
-    return WriteCommand(file, port, true);
+    return WriteCommand(file, port, true, false);
 }
 
 int CliVerify(const std::string& path, const CliPortArgs& port) {
@@ -202,7 +230,11 @@ int CliVerify(const std::string& path, const CliPortArgs& port) {
         if (result != 0) {
             return ExitStatus(result);
         }
-        if (indImageDiff::WrittenDifferences(file, radio).empty()) {
+        const bool same = indImageDiff::WrittenDifferences(file, radio).empty();
+        indHistoryEntry entry = CliHistoryEntry("verify", port, session.Flow(), radio);
+        entry.verified = same ? "same" : "differs";
+        CliRecordHistory(entry, radio);
+        if (same) {
             Closing("the radio holds what " + path + " holds");
             return 0;
         }

@@ -47,6 +47,13 @@ const char kExitStatus[] =
     "that failed: 1 the port exists, 2 permission to open it, 3 no other\n"
     "program holds it, 4 no service that takes USB serial adapters runs, 5 the\n"
     "adapter and its driver, 6 latency, 7 the radio answers.\n"
+    "write --backup and batch --backup read the radio first and keep that image\n"
+    "in the history; when that read fails nothing is written and the exit status\n"
+    "is the read's clone result code (batch: the row fails).\n"
+    "history returns 41 when the history cannot be read; history show returns 40\n"
+    "when there is no entry with that number, 41 when its image cannot be read,\n"
+    "22 when the file cannot be saved. A history that cannot be written is a\n"
+    "warning on standard error; the exit status stays the clone's.\n"
     "\nLanguage: --lang, else the language chosen in the application. Texts of the\n"
     "program (messages, sheets, labels and values as the sheets show them) come\n"
     "in that language; the tool's own words (usage, reports, the field names of\n"
@@ -54,11 +61,10 @@ const char kExitStatus[] =
     "sheets number their rows from 1).\n";
 
 // The subcommands, for the nearest one to a misspelled name.
-const char* const kSubcommands[] = {"text",   "check",      "dump",       "new",   "sheet",
-                                    "set",    "diff",       "export-csv", "import-csv",
-                                    "info",   "read",       "write",      "memwrite",
-                                    "verify", "search",     "batch",      "print",
-                                    "doctor"};
+const char* const kSubcommands[] = {"text",  "check", "dump",       "new",        "sheet",
+                                    "set",   "diff",  "export-csv", "import-csv", "info",
+                                    "read",  "write", "memwrite",   "verify",     "search",
+                                    "batch", "print", "doctor",     "history"};
 
 size_t Distance(const std::string& a, const std::string& b) {
     std::vector<size_t> row(b.size() + 1);
@@ -223,12 +229,19 @@ void AddCloneCommands(CLI::App& app, Job& job) {
                              [] { return CliRead(file, port); });
     read->add_option("-o", file, "the image file")->required();
     AddPort(read, port);
+    static bool backup = false;
+    CLI::App* write = Command(app, "write", "write an image file to the radio", job,
+                              [] { return CliWrite(file, port, backup); });
+    write->add_option("FILE", file)->required();
+    write->add_flag("--backup", backup,
+                    "read the radio first and keep its image in the history (operation "
+                    "'before write'); when that read fails nothing is written");
+    AddPort(write, port);
     const struct {
         const char* name;
         const char* what;
         int (*run)(const std::string&, const CliPortArgs&);
     } sending[] = {
-        {"write", "write an image file to the radio", CliWrite},
         {"memwrite", "write only the memory part of an image file", CliMemWrite},
         {"verify", "read the radio and compare it with FILE over the ranges a write sends",
          CliVerify},
@@ -270,6 +283,31 @@ void AddBatch(CLI::App& app, Job& job) {
         ->add_option("--wait", args.waitSeconds,
                      "seconds a port waits for a radio to answer (default 60, 0 no limit)")
         ->check(CLI::Range(0, 86400));
+    batch->add_flag("--backup", args.backup,
+                    "read each radio first and keep its image in the history; a radio whose "
+                    "read fails is not written");
+}
+
+void AddHistory(CLI::App& app, Job& job) {
+    static CliHistoryArgs args;
+    static bool showing = false;
+    static int64_t number = 0;
+    static std::string out;
+    CLI::App* history =
+        Command(app, "history",
+                "list the reads and writes kept in the history, newest first (the folder: the "
+                "settings' HistoryFolder, else $XDG_DATA_HOME/mxr77c/history)",
+                job, [] { return showing ? CliHistoryShow(number, out) : CliHistory(args); });
+    history->add_option("--device-id", args.deviceId, "only the radio MAKER-INDIVIDUAL (12-3456)");
+    history->add_option("--name", args.name, "only radios whose name holds TEXT (any case)");
+    history->add_option("--since", args.since, "only from the UTC date (2024-05-01[T12:00])");
+    history->add_option("--operation", args.operation,
+                        "only read, write, memwrite, verify or 'before write'");
+    history->add_flag("--json", args.json, "as JSON");
+    CLI::App* show = history->add_subcommand("show", "save entry N's image as an image file");
+    show->parse_complete_callback([] { showing = true; });
+    show->add_option("N", number, "the entry's number")->required()->check(CLI::PositiveNumber);
+    show->add_option("-o", out, "the image file")->required();
 }
 
 void AddPrint(CLI::App& app, Job& job) {
@@ -308,6 +346,7 @@ int main(int argc, char** argv) {
     AddCloneCommands(app, job);
     AddBatch(app, job);
     AddPrint(app, job);
+    AddHistory(app, job);
     if (argc < 2) {
         std::fputs(app.help().c_str(), stderr);
         return CliExit::kUsage;

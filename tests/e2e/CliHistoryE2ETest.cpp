@@ -1,0 +1,170 @@
+// The history the tool keeps of its reads and writes, against r77c-sim.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <nlohmann/json.hpp>
+
+#include "SimProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kCli = MX_BIN_DIR "/mxr77c-cli";
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Q(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+class CliHistoryE2ETest : public ::testing::Test {
+protected:
+    CliHistoryE2ETest() {
+        dir = fs::temp_directory_path() / ("history-e2e-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        history = dir / "data" / "mxr77c" / "history";
+        // The radio's memory has a name, so that the entry's name is its own.
+        const std::string set = Q(kCli) + " set " + Q(MX_BIN_DIR "/MXR77C.rcs") +
+                                " CL_DigCall_SelfName=HIST1 -o " + Q(dir / "radio.rcf") +
+                                " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(set.c_str()), 0);
+    }
+    ~CliHistoryE2ETest() override { fs::remove_all(dir); }
+
+    std::vector<std::string> SimArgs(const fs::path& memory, std::vector<std::string> extra = {}) {
+        extra.insert(extra.begin(), {"--no-pace", "--memory", memory.string()});
+        return extra;
+    }
+
+    // The tool with the history under dir/data; out and err kept.
+    std::string Command(const std::string& args, const std::string& tag = "") {
+        return "XDG_DATA_HOME=" + Q(dir / "data") + " " + Q(kCli) + " " + args + " >" +
+               Q(dir / ("out" + tag)) + " 2>" + Q(dir / ("err" + tag));
+    }
+    int Cli(const std::string& args) {
+        const int status = std::system(Command(args).c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    nlohmann::json Entries() {
+        EXPECT_EQ(Cli("history --json"), 0) << Slurp(dir / "err");
+        return nlohmann::json::parse(Slurp(dir / "out"));
+    }
+
+    fs::path dir;
+    fs::path history;
+};
+
+TEST_F(CliHistoryE2ETest, AReadAndAWriteEachLeaveAnEntry) {
+    test::SimProcess sim(SimArgs(dir / "radio.rcf"));
+    ASSERT_FALSE(sim.Path().empty());
+    ASSERT_EQ(Cli("read -o " + Q(dir / "read.rcf") + " --device " + sim.Path()), 0);
+    ASSERT_EQ(Cli("write " + Q(dir / "read.rcf") + " --device " + sim.Path()), 0);
+    ASSERT_EQ(Cli("verify " + Q(dir / "read.rcf") + " --device " + sim.Path()), 0);
+    const nlohmann::json entries = Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    const char* const operations[] = {"verify", "write", "read"};  // newest first
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(entries[i]["number"], 3 - i);
+        EXPECT_EQ(entries[i]["operation"], operations[i]);
+        EXPECT_EQ(entries[i]["port"], sim.Path());
+        EXPECT_EQ(entries[i]["name"], "HIST1");
+        EXPECT_EQ(entries[i]["deviceId"], "0-0");
+        EXPECT_EQ(entries[i]["model"], "KT-R77C");
+        EXPECT_EQ(entries[i]["revision"], "1.0");
+        EXPECT_EQ(entries[i]["verified"], i == 0 ? "same" : "");
+        EXPECT_TRUE(fs::exists(entries[i]["image"].get<std::string>()));
+    }
+    // The read's image is the file the read saved.
+    EXPECT_EQ(Slurp(entries[2]["image"].get<std::string>()), Slurp(dir / "read.rcf"));
+    EXPECT_EQ(Cli("history --name hist --operation read"), 0);
+    EXPECT_NE(Slurp(dir / "out").find("\tread\t0-0\tHIST1\t"), std::string::npos);
+    EXPECT_EQ(Cli("history --name other"), 0);
+    EXPECT_EQ(Slurp(dir / "out").find("HIST1"), std::string::npos);
+}
+
+TEST_F(CliHistoryE2ETest, AFailedCloneLeavesNoEntry) {
+    test::SimProcess sim(SimArgs(dir / "radio.rcf", {"--silent"}));
+    ASSERT_EQ(Cli("read -o " + Q(dir / "read.rcf") + " --device " + sim.Path()), 4);
+    EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(CliHistoryE2ETest, AnUnwritableHistoryWarnsAndTheCloneSucceeds) {
+    fs::create_directories(history.parent_path());
+    std::ofstream(history) << "a file where the folder should be";
+    test::SimProcess sim(SimArgs(dir / "radio.rcf"));
+    ASSERT_EQ(Cli("read -o " + Q(dir / "read.rcf") + " --device " + sim.Path()), 0);
+    const std::string err = Slurp(dir / "err");
+    EXPECT_NE(err.find("warning: " + history.string() + ": the history was not written"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(fs::exists(dir / "read.rcf"));
+}
+
+TEST_F(CliHistoryE2ETest, ShowGivesTheEntrysImageAndWritingItRestoresTheRadio) {
+    test::SimProcess sim(SimArgs(dir / "radio.rcf"));
+    ASSERT_EQ(Cli("read -o " + Q(dir / "read.rcf") + " --device " + sim.Path()), 0);
+    ASSERT_EQ(Cli("history show 1 -o " + Q(dir / "shown.rcf")), 0);
+    EXPECT_EQ(Slurp(dir / "shown.rcf"), Slurp(dir / "read.rcf"));
+    EXPECT_EQ(Cli("history show 2 -o " + Q(dir / "none.rcf")), 40);
+    EXPECT_FALSE(fs::exists(dir / "none.rcf"));
+
+    // Another image goes to the radio, then the entry's image brings it back.
+    ASSERT_EQ(
+        Cli("set " + Q(dir / "read.rcf") + " CL_DigCall_SelfName=OTHER -o " + Q(dir / "other.rcf")),
+        0);
+    ASSERT_EQ(Cli("write " + Q(dir / "other.rcf") + " --device " + sim.Path()), 0);
+    ASSERT_EQ(Cli("write " + Q(dir / "shown.rcf") + " --device " + sim.Path()), 0);
+    ASSERT_EQ(Cli("read -o " + Q(dir / "after.rcf") + " --device " + sim.Path()), 0);
+    ASSERT_EQ(Cli("diff " + Q(dir / "after.rcf") + " " + Q(dir / "shown.rcf")), 0)
+        << Slurp(dir / "out");
+    // The memory file itself, over the written range.
+    EXPECT_EQ(Cli("diff " + Q(dir / "radio.rcf") + " " + Q(dir / "shown.rcf")), 0)
+        << Slurp(dir / "out");
+}
+
+TEST_F(CliHistoryE2ETest, TwoToolsFinishingTogetherAreBothRecorded) {
+    fs::copy_file(dir / "radio.rcf", dir / "radio2.rcf");
+    test::SimProcess first(SimArgs(dir / "radio.rcf"));
+    test::SimProcess second(SimArgs(dir / "radio2.rcf"));
+    const std::string both =
+        Command("read -o " + Q(dir / "a.rcf") + " --device " + first.Path(), "a") + " & " +
+        Command("read -o " + Q(dir / "b.rcf") + " --device " + second.Path(), "b") + " & wait";
+    ASSERT_EQ(std::system(both.c_str()), 0);
+    const nlohmann::json entries = Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    std::set<std::string> ports{entries[0]["port"], entries[1]["port"]};
+    EXPECT_EQ(ports, (std::set<std::string>{first.Path(), second.Path()}));
+}
+
+TEST_F(CliHistoryE2ETest, BackupRecordsTheRadioBeforeTheWrite) {
+    test::SimProcess sim(SimArgs(dir / "radio.rcf"));
+    const std::string before = (dir / "before.rcf").string();
+    ASSERT_EQ(Cli("read -o " + Q(before) + " --device " + sim.Path()), 0);
+    ASSERT_EQ(Cli("set " + Q(before) + " CL_DigCall_SelfName=NEW -o " + Q(dir / "new.rcf")), 0);
+    ASSERT_EQ(Cli("write --backup " + Q(dir / "new.rcf") + " --device " + sim.Path()), 0);
+    const nlohmann::json entries = Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[1]["operation"], "before write");
+    EXPECT_EQ(entries[1]["name"], "HIST1");
+    EXPECT_EQ(entries[0]["operation"], "write");
+    EXPECT_EQ(entries[0]["name"], "NEW");
+}
+
+TEST_F(CliHistoryE2ETest, AFailedBackupWritesNothing) {
+    test::SimProcess sim(SimArgs(dir / "radio.rcf", {"--silent"}));
+    EXPECT_EQ(Cli("write --backup " + Q(dir / "radio.rcf") + " --device " + sim.Path()), 4);
+    EXPECT_NE(Slurp(dir / "err").find("nothing was written"), std::string::npos);
+    EXPECT_TRUE(Entries().empty());
+}
+
+}  // namespace
