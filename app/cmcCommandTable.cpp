@@ -45,6 +45,7 @@ enum class cmcCommandTable::Command {
     CompareFile,
     CompareRadio,
     ConnectionTest,
+    History,
 };
 
 namespace {
@@ -105,6 +106,7 @@ cmcCommandTable::cmcCommandTable(cmcDocument& document, indEnviron& settings, cm
         {"CL_Menu_File_Compare", Command::CompareFile},
         {"CL_Menu_Clone_Compare", Command::CompareRadio},
         {"CL_Menu_Clone_Doctor", Command::ConnectionTest},
+        {"CL_Menu_File_History", Command::History},
     };
     for (const auto& [name, command] : names) {
         m_entries.push_back({indActiveCell::LinkId(name), command});
@@ -309,6 +311,9 @@ void cmcCommandTable::Run(Command command, cmcCellCapsule& request) {
             break;
         case Command::ConnectionTest:
             m_actions.ConnectionTestCommand();
+            break;
+        case Command::History:
+            m_actions.HistoryCommand();
             break;
         case Command::EditTop:
             break;

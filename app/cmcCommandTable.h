@@ -45,6 +45,8 @@ public:
         virtual void CompareRadioCommand() = 0;
         // The connection test of the selected port.
         virtual void ConnectionTestCommand() = 0;
+        // The history of the radios read and written.
+        virtual void HistoryCommand() = 0;
         virtual void ManualCommand() = 0;
         virtual void EditorCommand() = 0;
         virtual void ModelChange(int32_t model, bool reset) = 0;

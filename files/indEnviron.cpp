@@ -59,6 +59,8 @@ const Setting kSettings[] = {
     Int("Global", "ComPort", &indEnviron::comPort, AsComPort),
     Int("Global", "ComSpeedHigh", &indEnviron::comSpeedHigh, AsSpeed),
     {"Global", "Current Directory", Kind::Text, nullptr, nullptr, &indEnviron::currentDirectory},
+    // Later than the rest: settings saved before it lack it and stay whole.
+    {"Global", "BackupBeforeWrite", Kind::OptionalInteger, &indEnviron::backupBeforeWrite, AsFlag, nullptr},
     {"Recent File List", nullptr, Kind::RecentList, nullptr, nullptr, nullptr},
     Int("View Option", "FontSize Percentage", &indEnviron::fontSizePercent, AsFontSize),
     Int("View Option", "Toolbar Visible", &indEnviron::toolbarVisible, AsFlag),
@@ -120,6 +122,7 @@ void indEnviron::SetDefaults() {
     incrementId = 0;
     freqEditable = 0;
     language = 0;
+    backupBeforeWrite = 0;
 }
 
 bool indEnviron::LoadSettings() {

@@ -57,6 +57,8 @@ public:
     int32_t freqEditable = 0;
     // The language of the texts the user sees: 0 Japanese, 1 English.
     int32_t language = 0;
+    // 1: a write first reads the radio into the history ("before write").
+    int32_t backupBeforeWrite = 0;
 
 private:
     bool ReadAll();

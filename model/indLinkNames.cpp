@@ -416,6 +416,8 @@ constexpr std::string_view kLinks[] = {
     "CL_Menu_Clone_Compare",
     // 359
     "CL_Menu_Clone_Doctor",
+    // 360
+    "CL_Menu_File_History",
 };
 static_assert(std::size(kLinks) == indLinkNames::kLinkCount);
 static_assert(cmcCellObj::kNoLink == indLinkNames::kLinkCount);

@@ -49,6 +49,7 @@ public:
     void CompareFileCommand() override { calls.push_back("compare file"); }
     void CompareRadioCommand() override { calls.push_back("compare radio"); }
     void ConnectionTestCommand() override { calls.push_back("connection test"); }
+    void HistoryCommand() override { calls.push_back("history"); }
     void ManualCommand() override { calls.push_back("manual"); }
     void EditorCommand() override { calls.push_back("editor"); }
     void ModelChange(int32_t model, bool reset) override {
@@ -218,6 +219,7 @@ TEST_F(CommandTableTest, WindowCommandsGoToTheWindowSide) {
         {"CL_Menu_Clone_Info", "info"},
         {"CL_Menu_Clone_Compare", "compare radio"},
         {"CL_Menu_Clone_Doctor", "connection test"},
+        {"CL_Menu_File_History", "history"},
         {"CL_Menu_File_Compare", "compare file"},
         {"CL_Menu_Help_Contents", "manual"},
         {"CL_Menu_Option_Font", "editor"},

@@ -49,7 +49,7 @@ TEST_F(BuiltinMenuTest, MainMenuHasTheSixHeadingsAndTheirItems) {
     menu.Build();
     const auto& top = menu.Root().children;
     ASSERT_EQ(top.size(), 6u);
-    const size_t counts[] = {17, 2, 5, 3, 6, 3};
+    const size_t counts[] = {18, 2, 5, 3, 6, 3};
     for (size_t i = 0; i < top.size(); ++i) {
         EXPECT_EQ(top[i]->children.size(), counts[i]) << i;
         EXPECT_EQ(top[i]->cell->link, Link("CL_Null"));
@@ -168,8 +168,8 @@ TEST_F(MenuStateTest, FlagsBecomeCheckedHiddenDisabledAndCaption) {
     EXPECT_FALSE(Item(2, 0).checked);
     EXPECT_FALSE(Item(0, 2).enabled);
     EXPECT_TRUE(Item(0, 1).enabled);
-    EXPECT_EQ(Item(0, 11).caption, "&1 radio.rcf");
-    EXPECT_TRUE(Item(0, 11).visible);
+    EXPECT_EQ(Item(0, 12).caption, "&1 radio.rcf");
+    EXPECT_TRUE(Item(0, 12).visible);
     for (const SeenRequest& seen : fake.Seen()) {
         EXPECT_FALSE(seen.action);
         EXPECT_EQ(seen.request, 0);
@@ -180,10 +180,10 @@ TEST_F(MenuStateTest, FlagsBecomeCheckedHiddenDisabledAndCaption) {
 TEST_F(MenuStateTest, StatesAreClearedBeforeEachQuery) {
     fake.answers[Link("CL_Menu_File_Recent")].flags = cuiMenuItem::kFlagHidden;
     menu.UpdateAll();
-    EXPECT_FALSE(Item(0, 11).visible);
+    EXPECT_FALSE(Item(0, 12).visible);
     fake.answers.clear();
     menu.UpdateAll();
-    EXPECT_TRUE(Item(0, 11).visible);
+    EXPECT_TRUE(Item(0, 12).visible);
 }
 
 TEST_F(MenuStateTest, CaptionStaysWithoutTheReplaceFlag) {
@@ -191,7 +191,7 @@ TEST_F(MenuStateTest, CaptionStaysWithoutTheReplaceFlag) {
     recent.caption = "ignored";
     fake.answers[Link("CL_Menu_File_Recent")] = recent;
     menu.UpdateAll();
-    EXPECT_EQ(Utf8(Item(0, 11).caption), "最近使用したファイル");
+    EXPECT_EQ(Utf8(Item(0, 12).caption), "最近使用したファイル");
 }
 
 TEST_F(MenuStateTest, ImageFollowsTheHandler) {
@@ -219,7 +219,7 @@ TEST_F(MenuStateTest, DefaultClickSendsEnterWithTheCurrentCellThenRefreshes) {
 }
 
 TEST_F(MenuStateTest, FindByLinkWalksDepthFirst) {
-    EXPECT_EQ(menu.FindByLink(Link("CL_Menu_File_Print_All")), Item(0, 9).children[1].get());
+    EXPECT_EQ(menu.FindByLink(Link("CL_Menu_File_Print_All")), Item(0, 10).children[1].get());
     EXPECT_EQ(menu.FindByLink(Link("CL_Null")), menu.Root().children[0].get());
     EXPECT_EQ(menu.FindByLink(Link("CL_PMenu_Copy")), nullptr);
 }

@@ -26,10 +26,10 @@ TEST_F(indLinkNamesTest, ThreeHundredFiftySevenDistinctLinks) {
         EXPECT_TRUE(seen.insert(name).second) << "duplicate " << name;
         EXPECT_EQ(names.LinkId(name), id) << name;
     }
-    EXPECT_EQ(seen.size(), 360u);
-    EXPECT_EQ(indLinkNames::LinkName(360), "");
+    EXPECT_EQ(seen.size(), 361u);
+    EXPECT_EQ(indLinkNames::LinkName(361), "");
     EXPECT_EQ(indLinkNames::LinkName(-1), "");
-    EXPECT_EQ(names.LinkId(""), 360);
+    EXPECT_EQ(names.LinkId(""), 361);
 }
 
 // Each family of names with the ids of its first and last member.
@@ -72,7 +72,7 @@ TEST_F(indLinkNamesTest, FamiliesSitAtTheirIds) {
         {"CL_Unique_ReviseEnable", 352, "CL_Unique_ReviseEnableVoice", 353},
         {"CL_Menu_Edit_Undo", 354, "CL_Menu_View_Language", 356},
         {"CL_Menu_File_Compare", 357, "CL_Menu_Clone_Compare", 358},
-        {"CL_Menu_Clone_Doctor", 359, "CL_Menu_Clone_Doctor", 359},
+        {"CL_Menu_Clone_Doctor", 359, "CL_Menu_File_History", 360},
     };
     int32_t expectedFirst = 0;
     for (const Family& f : families) {
@@ -81,7 +81,7 @@ TEST_F(indLinkNamesTest, FamiliesSitAtTheirIds) {
         EXPECT_EQ(names.LinkId(f.last), f.lastId) << f.last;
         expectedFirst = f.lastId + 1;
     }
-    EXPECT_EQ(expectedFirst, 360);
+    EXPECT_EQ(expectedFirst, 361);
 }
 
 // Single names inside the families, among them the ends of the runs of

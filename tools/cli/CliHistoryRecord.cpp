@@ -1,43 +1,21 @@
 // Recording finished clones in the history, for read, write, memwrite,
 // verify and batch.
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <optional>
 
+#include "app/indHistoryRecorder.h"
 #include "files/indHistory.h"
-#include "files/indSettingsPlace.h"
 #include "link/cmcPortMap.h"
-#include "link/cmcPortSurvey.h"
 #include "link/indCloneFlow.h"
 #include "model/cmcEeprom.h"
-#include "model/indRadioSettings.h"
 #include "tools/cli/Cli.h"
 #include "tools/cli/CliClone.h"
 #include "tools/cli/CliHistory.h"
 #include "tools/cli/CliSettings.h"
 #include "util/cmcStr.h"
 
-namespace {
-
-std::string DataHome() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && data[0] == '/') {
-        return data;
-    }
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : "") + "/.local/share";
-}
-
-}  // namespace
-
 std::string CliHistoryFolder() {
-    const std::optional<std::string> stored =
-        CliKeyStore().ReadString(indSettingsPlace::kGlobalGroup, "HistoryFolder");
-    if (stored && !stored->empty()) {
-        return *stored;
-    }
-    return DataHome() + "/mxr77c/history";
+    return indHistoryRecorder::Folder(CliKeyStore());
 }
 
 std::string CliUtcNow() {
@@ -61,20 +39,8 @@ indHistoryEntry CliHistoryEntry(const std::string& operation, const CliPortArgs&
 indHistoryEntry CliHistoryEntry(const std::string& operation, const CliHistoryPlace& place,
                                 const std::string& model, const std::string& revision,
                                 const cmcEeprom& image) {
-    indHistoryEntry entry;
-    entry.time = CliUtcNow();
-    entry.operation = operation;
-    entry.port = place.name;
-    entry.adapter = cmcPortSurvey().Describe(place.device).Label();
-    cmcEeprom copy;
-    copy.Assign(image);
-    const indRadioSettings settings = indRadioSettings::Read(copy);
-    entry.makerId = settings.makerId;
-    entry.individualNo = settings.individualNo;
-    entry.deviceName = settings.name;
-    entry.model = model;
-    entry.revision = revision;
-    return entry;
+    return indHistoryRecorder::Entry(operation, {place.name, place.device}, model, revision, image,
+                                     CliUtcNow());
 }
 
 void CliRecordHistory(indHistoryEntry entry, const cmcEeprom& image) {
