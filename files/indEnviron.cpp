@@ -59,8 +59,6 @@ const Setting kSettings[] = {
     Int("Global", "ComPort", &indEnviron::comPort, AsComPort),
     Int("Global", "ComSpeedHigh", &indEnviron::comSpeedHigh, AsSpeed),
     {"Global", "Current Directory", Kind::Text, nullptr, nullptr, &indEnviron::currentDirectory},
-    // Later than the rest: settings saved before it lack it and stay whole.
-    {"Global", "BackupBeforeWrite", Kind::OptionalInteger, &indEnviron::backupBeforeWrite, AsFlag, nullptr},
     {"Recent File List", nullptr, Kind::RecentList, nullptr, nullptr, nullptr},
     Int("View Option", "FontSize Percentage", &indEnviron::fontSizePercent, AsFontSize),
     Int("View Option", "Toolbar Visible", &indEnviron::toolbarVisible, AsFlag),
@@ -73,6 +71,9 @@ const Setting kSettings[] = {
     Int("Setup", "Increment Id", &indEnviron::incrementId, AsFlag),
     Int("Setup", "FreqEditable", &indEnviron::freqEditable, AsFlag),
     {"Setup", "ModelType", Kind::WrittenOnly, &indEnviron::modelType, nullptr, nullptr},
+    // Later than the rest, and last, so the settings the program always
+    // kept keep their order; settings saved before it lack it and stay whole.
+    {"Global", "BackupBeforeWrite", Kind::OptionalInteger, &indEnviron::backupBeforeWrite, AsFlag, nullptr},
 };
 
 std::string RecentName(int32_t index) {

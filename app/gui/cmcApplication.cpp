@@ -14,6 +14,7 @@
 #include "app/gui/cmcQtPrompt.h"
 #include "app/gui/indMain.h"
 #include "files/cmcCompanionFiles.h"
+#include "app/indHistoryRecorder.h"
 #include "files/indEnviron.h"
 #include "files/indSettingsPlace.h"
 #include "files/qt/cmcQtInstanceLock.h"
@@ -116,6 +117,7 @@ int cmcRunApplication(int argc, char** argv) {
     cmcEvMan events(timers);
     cmcQtPrompt prompt;
     indMain controller(table, settings, events, prompt);
+    controller.SetHistoryFolder(indHistoryRecorder::Folder(store));
     InstallFatalBox(table);
     QApplication::setApplicationDisplayName(QString());
     QApplication::setWindowIcon(cmcImageLists::Tree().value(0));

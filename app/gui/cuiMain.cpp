@@ -101,6 +101,9 @@ void cuiMain::Startup(TForm1& window, const QList<QIcon>& treeImages,
     m_treeImages = treeImages;
     m_radio = std::make_unique<cuiRadioCommands>(window, *this, m_settings);
     m_radio->SetErrorCount([this] { return CheckErrors(); });
+    if (!m_historyFolder.empty()) {
+        m_radio->History().SetFolder(m_historyFolder);
+    }
     m_portNotices = std::make_unique<cuiPortNotices>(
         m_table, m_settings, m_events, std::make_unique<cmcPortWatch>(cmcPortMap::Process()));
     const cmcCompanionFiles companions = cmcCompanionFiles::ForThisProgram();

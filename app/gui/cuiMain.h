@@ -86,6 +86,9 @@ public:
     virtual void OnStatusBarDrawPanel(QPainter& painter, const QRect& rect);
 
     cmcDocument& Document() { return m_document; }
+    // Where the history is kept: the settings' folder, given by the
+    // application before Startup.
+    void SetHistoryFolder(std::string folder) { m_historyFolder = std::move(folder); }
     TForm1* Window() const { return m_window; }
     const std::string& ProductStem() const { return m_productStem; }
 
@@ -170,6 +173,7 @@ protected:
     void CompareFileCommand() override;
     void CompareRadioCommand() override;
     void ConnectionTestCommand() override;
+    void HistoryCommand() override;
     void ManualCommand() override { OpenManual(); }
     void EditorCommand() override;
     void ModelChange(int32_t model, bool reset) override;
@@ -213,6 +217,10 @@ private:
     std::unique_ptr<cuiRadioCommands> m_radio;
     std::unique_ptr<cuiPortNotices> m_portNotices;
     cmcEeprom m_radioImage;  // what Program > Compare read
+    cmcEeprom m_restoreImage;  // a history entry on its way back to the radio
+    std::string m_historyFolder;
+    void OpenFromHistory(const cmcEeprom& image);
+    void RestoreFromHistory(const cmcEeprom& image);
     std::unique_ptr<cmcEditorRun> m_editor;
     std::unique_ptr<cuiPrintJob> m_print;
     std::string m_shownSheet;

@@ -8,6 +8,7 @@
 #include "app/gui/cmcEditorRun.h"
 #include "app/gui/cuiCompareWindow.h"
 #include "app/gui/cuiConnectionTest.h"
+#include "app/gui/cuiHistoryWindow.h"
 #include "app/gui/cuiCsvCommands.h"
 #include "app/gui/cuiMainViews.h"
 #include "app/gui/cuiPrintJob.h"
@@ -120,6 +121,36 @@ void cuiMain::CompareRadioCommand() {
 
 void cuiMain::ConnectionTestCommand() {
     cuiConnectionTest::Show(m_window, m_table, m_settings.comPort);
+}
+
+void cuiMain::HistoryCommand() {
+    cuiHistoryWindow::Actions actions;
+    actions.open = [this](const cmcEeprom& image) { OpenFromHistory(image); };
+    actions.compare = [this](const cmcEeprom& image) {
+        cuiCompareWindow::Show(m_window, m_table, cuiCompareWindow::Other::File,
+                               indImageDiff(m_table).Compare(m_document.Current(), image));
+    };
+    actions.write = [this](const indHistoryEntry&, const cmcEeprom& image) { RestoreFromHistory(image); };
+    cuiHistoryWindow::Show(m_window, m_table, m_prompt, m_settings, m_radio->History().Folder(),
+                           std::move(actions));
+}
+
+// As after a read: a new untitled document holding what the radio held.
+void cuiMain::OpenFromHistory(const cmcEeprom& image) {
+    if (m_radio->IsBusy() || m_document.ConfirmSaveChanges(false) == cmcPrompt::Answer::Cancel) {
+        return;
+    }
+    m_document.Current().Assign(image);
+    CloneReadDone(0);
+}
+
+// The ordinary write; the history window has asked its own question.
+void cuiMain::RestoreFromHistory(const cmcEeprom& image) {
+    if (m_radio->IsBusy()) {
+        return;
+    }
+    m_restoreImage.Assign(image);
+    m_radio->Write(m_restoreImage, false, false, {});
 }
 
 void cuiMain::EditorCommand() {

@@ -7,6 +7,7 @@
 #include "app/gui/cuiInformation.h"
 #include "app/gui/cuiPortSelect.h"
 #include "app/gui/cuiProgress.h"
+#include "app/indHistoryRecorder.h"
 #include "files/indEnviron.h"
 #include "link/cmcComm.h"
 #include "link/cmcPortList.h"
@@ -14,6 +15,7 @@
 #include "link/cmcPortWatch.h"
 #include "model/indDocHost.h"
 #include "runtime/cmcEvMan.h"
+#include "runtime/cmcMemoryKeyStore.h"
 #include "runtime/cmcPrompt.h"
 #include "sheet/qt/cmcQtText.h"
 #include "text/cmcGTex.h"
@@ -67,7 +69,8 @@ cuiRadioCommands::cuiRadioCommands(QWidget& mainWindow, indDocHost& host, indEnv
       m_settings(settings),
       m_manager(PortOrDevice(std::move(port)), host.Table(), *this),
       m_flow(m_manager, host.Table(), *this),
-      m_scanner(&cuiRadioCommands::ScanPorts) {
+      m_scanner(&cuiRadioCommands::ScanPorts),
+      m_history(host.Table(), host.Prompt(), indHistoryRecorder::Folder(cmcMemoryKeyStore())) {
     m_flow.SetUpLink();
     UseSelectedPort();
 }
@@ -93,7 +96,13 @@ bool cuiRadioCommands::Read(cmcEeprom& current, Done done) {
     }
     m_host.Events().Send(kEvCommitEdit, 0, 0);
     UseSelectedPort();
-    return m_flow.StartCloneRead(current, OrNothing(std::move(done)));
+    done = OrNothing(std::move(done));
+    return m_flow.StartCloneRead(current, [this, &current, done](int32_t result) {
+        if (result == 0) {
+            m_history.Record("read", m_manager.SelectedPort(), m_flow, current);
+        }
+        done(result);
+    });
 }
 
 bool cuiRadioCommands::Write(cmcEeprom& current, bool memoryOnly, bool confirm, Done done) {
@@ -113,7 +122,30 @@ bool cuiRadioCommands::Write(cmcEeprom& current, bool memoryOnly, bool confirm, 
         return true;
     }
     m_host.Events().Send(kEvCommitEdit, 0, 0);
-    return m_flow.StartCloneWrite(current, memoryOnly, std::move(done));
+    return StartWriting(current, memoryOnly, std::move(done));
+}
+
+bool cuiRadioCommands::StartWriting(cmcEeprom& current, bool memoryOnly, Done done) {
+    Done written = [this, &current, memoryOnly, done](int32_t result) {
+        if (result == 0) {
+            m_history.Record(memoryOnly ? "memwrite" : "write", m_manager.SelectedPort(), m_flow, current);
+        }
+        done(result);
+    };
+    if (m_settings.backupBeforeWrite == 0) {
+        return m_flow.StartCloneWrite(current, memoryOnly, std::move(written));
+    }
+    // A radio whose settings could not be read first is not written.
+    return m_flow.StartCloneRead(m_before, [this, &current, memoryOnly, written](int32_t result) {
+        if (result != 0) {
+            written(result);
+            return;
+        }
+        m_history.Record("before write", m_manager.SelectedPort(), m_flow, m_before);
+        if (!m_flow.StartCloneWrite(current, memoryOnly, written)) {
+            written(indCloneFlow::kBusy);
+        }
+    });
 }
 
 bool cuiRadioCommands::Confirmed(bool memoryOnly) {

@@ -10,6 +10,8 @@
 #include "link/indCloneFlow.h"
 #include "link/indCloneMan.h"
 #include "link/indCloneObserver.h"
+#include "app/gui/cuiCloneHistory.h"
+#include "model/cmcEeprom.h"
 #include "runtime/cmcPrompt.h"
 
 class QWidget;
@@ -69,6 +71,8 @@ public:
     bool PortDialog(int32_t variant);
     bool Search(Done done = {});
     bool IsBusy() const { return m_manager.IsBusy(); }
+    // Where reads and writes that went well are kept.
+    cuiCloneHistory& History() { return m_history; }
 
     // The last accepted identification, for the information sheet.
     uint16_t RadioModelCode() const { return m_flow.RadioModelCode(); }
@@ -93,6 +97,9 @@ private:
     // The settings may have changed the port since the last job.
     void UseSelectedPort();
     bool Confirmed(bool memoryOnly);
+    // The write, after a read of what the radio held when the settings ask
+    // for it; each that goes well is kept in the history.
+    bool StartWriting(cmcEeprom& current, bool memoryOnly, Done done);
     void ShowInformation();
     static std::vector<int32_t> ScanPorts();
 
@@ -106,4 +113,6 @@ private:
     cmcPortSurvey m_survey;
     bool m_searching = false;
     QPointer<cuiProgress> m_progress;
+    cuiCloneHistory m_history;
+    cmcEeprom m_before;  // what the radio held before a write, while it runs
 };

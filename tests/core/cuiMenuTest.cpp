@@ -59,15 +59,16 @@ TEST_F(BuiltinMenuTest, MainMenuHasTheSixHeadingsAndTheirItems) {
     EXPECT_EQ(outline[1], " 新規作成(&N) [Ctrl+N]");
     EXPECT_EQ(outline[5], " ----");
     EXPECT_EQ(outline[8], " 比較(&D)...");
-    EXPECT_EQ(outline[10], " 印刷(&P)");
-    EXPECT_EQ(outline[11], "  表示中のシート(&C)...");
-    EXPECT_EQ(outline[12], "  全てのシート(&A)...");
-    EXPECT_EQ(outline[13], " ----");
-    EXPECT_EQ(outline[19], " 終了(&X) [Alt+F4]");
-    EXPECT_EQ(outline[20], "編集(&E)");
-    EXPECT_EQ(outline[21], " 元に戻す(&U) [Ctrl+Z]");
-    EXPECT_EQ(outline[22], " やり直し(&R) [Ctrl+Y;Ctrl+Shift+Z]");
-    EXPECT_EQ(outline[23], "表示(&V)");
+    EXPECT_EQ(outline[9], " 履歴(&H)...");
+    EXPECT_EQ(outline[11], " 印刷(&P)");
+    EXPECT_EQ(outline[12], "  表示中のシート(&C)...");
+    EXPECT_EQ(outline[13], "  全てのシート(&A)...");
+    EXPECT_EQ(outline[14], " ----");
+    EXPECT_EQ(outline[20], " 終了(&X) [Alt+F4]");
+    EXPECT_EQ(outline[21], "編集(&E)");
+    EXPECT_EQ(outline[22], " 元に戻す(&U) [Ctrl+Z]");
+    EXPECT_EQ(outline[23], " やり直し(&R) [Ctrl+Y;Ctrl+Shift+Z]");
+    EXPECT_EQ(outline[24], "表示(&V)");
 }
 
 TEST_F(BuiltinMenuTest, IndexesInBracketsReachTheItemCells) {
@@ -78,7 +79,7 @@ TEST_F(BuiltinMenuTest, IndexesInBracketsReachTheItemCells) {
     EXPECT_EQ(sizes.children[3]->cell->link, Link("CL_Menu_View_FontSize"));
     EXPECT_EQ(sizes.children[3]->cell->index, 120);
     const cuiMenuItem& file = *menu.Root().children[0];
-    EXPECT_EQ(file.children[14]->cell->index, 3);  // the fourth recent-file slot
+    EXPECT_EQ(file.children[15]->cell->index, 3);  // the fourth recent-file slot
     const cuiMenuItem& languages = *menu.Root().children[2]->children[4];
     ASSERT_EQ(languages.children.size(), 2u);
     EXPECT_EQ(languages.children[1]->cell->link, Link("CL_Menu_View_Language"));

@@ -346,6 +346,7 @@ TEST(indEnvironTest, DestructionSavesEverySettingInOrder) {
         Key("Setup\\Increment Id"),
         Key("Setup\\FreqEditable"),
         Key("Setup\\ModelType"),
+        Key("Global\\BackupBeforeWrite"),
     };
     EXPECT_EQ(store.WriteLog(), expected);
     EXPECT_EQ(store.ReadInt(Key("Global"), "ComPort"), 12);

@@ -23,10 +23,12 @@
 #include "app/gui/cuiPortSelect.h"
 #include "app/gui/cuiProgress.h"
 #include "app/gui/cuiRadioCommands.h"
+#include "files/indHistory.h"
 #include "files/indImageFile.h"
 #include "link/cmcPortMap.h"
 #include "link/cmcSerialPort.h"
 #include "model/indModelRules.h"
+#include "model/indRadioSettings.h"
 #include "tests/e2e/SimProcess.h"
 #include "util/cmcStr.h"
 
@@ -306,6 +308,72 @@ TEST_F(RadioCommandsTest, PulledCableEndsTheCloneAtOnceAndSaysSo) {
         EXPECT_TRUE(std::equal(current.Data(), current.Data() + current.GetSize(), untouched.Data()));
         EXPECT_TRUE(owner.isEnabled());
     }
+}
+
+// Every read and write that went well is kept, with what the radio said of
+// itself and the image; a failed clone keeps nothing; a history that cannot
+// be written is a warning after a clone that still succeeds.
+TEST_F(RadioCommandsTest, ClonesThatWentWellAreKeptInTheHistory) {
+    auto sim = StartSim();
+    const std::string folder = (dir / "history").string();
+    Commands().History().SetFolder(folder);
+    cmcEeprom current;
+    current.SetSize(indModelRules::kImageSize);
+    const auto entries = [&] {
+        std::vector<indHistoryEntry> list;
+        EXPECT_TRUE(indHistory(folder, host.Table()).List(list));
+        return list;
+    };
+    ASSERT_TRUE(commands->Read(current, Keep()));
+    ASSERT_TRUE(Ended());
+    ASSERT_EQ(*result, 0);
+    std::vector<indHistoryEntry> kept = entries();
+    ASSERT_EQ(kept.size(), 1u);
+    const indRadioSettings self = indRadioSettings::Read(current);
+    EXPECT_EQ(kept[0].operation, "read");
+    EXPECT_EQ(kept[0].port, "COM" + std::to_string(kSimPort));
+    EXPECT_EQ(kept[0].model, "KT-R77C");
+    EXPECT_EQ(kept[0].revision, "1.0");
+    EXPECT_EQ(kept[0].makerId, self.makerId);
+    EXPECT_EQ(kept[0].individualNo, self.individualNo);
+    EXPECT_EQ(kept[0].deviceName, self.name);
+    EXPECT_EQ(kept[0].time.size(), 20u);
+    cmcEeprom image;
+    image.SetSize(indModelRules::kImageSize);
+    ASSERT_EQ(indHistory(folder, host.Table()).Image(kept[0], image), 0);
+    EXPECT_TRUE(std::equal(image.Data(), image.Data() + image.GetSize(), current.Data()));
+
+    // With the option on, what the radio held comes first.
+    app.settings.backupBeforeWrite = 1;
+    result.reset();
+    ASSERT_TRUE(commands->Write(current, false, false, Keep()));
+    ASSERT_TRUE(Ended());
+    ASSERT_EQ(*result, 0);
+    kept = entries();
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[1].operation, "before write");
+    EXPECT_EQ(kept[2].operation, "write");
+
+    // A radio that does not answer leaves nothing.
+    result.reset();
+    app.settings.comPort = kDeadPort;
+    ASSERT_TRUE(commands->Read(current, Keep()));
+    ASSERT_TRUE(Ended());
+    EXPECT_NE(*result, 0);
+    EXPECT_EQ(entries().size(), 3u);
+
+    // A folder that cannot be made: the read still succeeds, and says so after.
+    std::ofstream(dir / "not-a-folder").put('x');
+    commands->History().SetFolder((dir / "not-a-folder" / "history").string());
+    app.settings.comPort = kSimPort;
+    result.reset();
+    host.watching.asked.clear();
+    ASSERT_TRUE(commands->Read(current, Keep()));
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(*result, 0);
+    ASSERT_EQ(host.watching.asked.size(), 1u);
+    const std::string warning = cmcStr::Fill(Text("GI_Mess_HistoryErr"), {""});
+    EXPECT_EQ(host.watching.asked[0].rfind(warning, 0), 0u) << host.watching.asked[0];
 }
 
 TEST_F(RadioCommandsTest, RadioInformationShowsTheModelName) {
