@@ -2,12 +2,20 @@
 #include <QDialog>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "app/gui/cuiHistoryRows.h"
+#include "files/indHistory.h"
 #include "files/indHistoryEntry.h"
 
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
 class cmcEeprom;
 class cmcGTex;
 class cmcPrompt;
+class cuiHistoryWatch;
 class indEnviron;
 
 // File > History: every image the program and the tool read from or wrote
@@ -38,4 +46,37 @@ public:
                                   indEnviron& settings, std::string folder, Actions actions);
     // Reads the index again (the window does so itself when it changes).
     void Reload();
+
+private:
+    void Build();
+    QTableWidget* BuildTable();
+    void BuildButtons();
+    // Shows the entries the search keeps, selecting the entry numbered so.
+    void Fill(int64_t selected);
+    void SelectNumber(int64_t number);
+    // The selected entry's number, 0 for none.
+    int64_t SelectedNumber() const;
+    // The selected entry, or null.
+    const indHistoryEntry* Selected() const;
+    void UpdateButtons();
+    // False (the error shown) when the entry's image cannot be read.
+    bool ImageOf(const indHistoryEntry& entry, cmcEeprom& image);
+    void Open();
+    void Compare();
+    void Write();
+
+    cmcGTex& m_table;
+    cmcPrompt& m_prompt;
+    indEnviron& m_settings;
+    indHistory m_history;
+    Actions m_actions;
+    cuiHistoryRows m_rows;
+    std::vector<indHistoryEntry> m_entries;  // newest first
+    QTableWidget* m_grid = nullptr;
+    QLineEdit* m_search = nullptr;
+    QPushButton* m_open = nullptr;
+    QPushButton* m_compare = nullptr;
+    QPushButton* m_write = nullptr;
+    QCheckBox* m_backup = nullptr;
+    cuiHistoryWatch* m_watch = nullptr;
 };
