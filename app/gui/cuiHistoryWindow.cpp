@@ -131,6 +131,13 @@ QTableWidget* cuiHistoryWindow::BuildTable() {
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
     connect(m_grid, &QTableWidget::itemSelectionChanged, this, &cuiHistoryWindow::UpdateButtons);
+    // The keyboard's row is the chosen one: tabbing into the list chooses
+    // the row it lands on, so the buttons work without the mouse.
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0 && m_grid->hasFocus() && m_grid->selectedItems().isEmpty()) {
+            m_grid->selectRow(row);
+        }
+    });
     // Enter and a double click.
     connect(m_grid, &QAbstractItemView::activated, this, &cuiHistoryWindow::Open);
     return m_grid;

@@ -264,7 +264,7 @@ TEST_F(HistoryWindowTest, WriteAsksNamingTheEntryAndWritesOnlyAfterOk) {
     EXPECT_TRUE(written.empty()) << "cancelled";
     QTest::mouseClick(Button("historyWrite"), Qt::LeftButton);
     const std::string question = Sjis(
-        "履歴の 2 (2024-05-02T09:00:00Z、機器ID 12-346、BRAVO) の設定を無線機に書き込みますか？");
+        "履歴の2（2024-05-02T09:00:00Z、機器ID 12-346、BRAVO）の設定を無線機に書き込みますか？");
     EXPECT_EQ(app.prompt.asked, (std::vector<std::string>{question, question}));
     EXPECT_EQ(written, std::vector<int64_t>{2});
     EXPECT_EQ(writtenNames, std::vector<std::string>{"BRAVO"});
