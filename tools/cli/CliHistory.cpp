@@ -54,18 +54,20 @@ bool IsDeviceId(const std::string& text) {
            text.size() > dash + 1 && IsDigits(text, dash + 1, text.size() - dash - 1);
 }
 
-void PrintJson(const std::vector<indHistoryEntry>& entries, const indHistory& history) {
-    const std::string text = CliHistoryJson(entries, history);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
+// In pieces of whole lines, so a long history never waits in memory whole
+// (a line end is never part of a double-byte character).
 void PrintTable(const std::vector<indHistoryEntry>& entries) {
+    constexpr size_t kPiece = 64 * 1024;
     std::string out = "NUMBER\tTIME\tOPERATION\tDEVICE ID\tNAME\tMODEL\tREVISION\tVERIFIED\tPORT\n";
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
         out += std::to_string(e->number) + "\t" + e->time + "\t" + e->operation + "\t" +
                indHistory::DeviceId(*e) + "\t" + e->deviceName + "\t" + e->model + "\t" +
                e->revision + "\t" + (e->verified.empty() ? "-" : e->verified) + "\t" + e->port +
                "\n";
+        if (out.size() >= kPiece) {
+            CliPrintOut(out);
+            out.clear();
+        }
     }
     CliPrintOut(out);
 }
@@ -100,7 +102,7 @@ int CliHistory(const CliHistoryArgs& args) {
         return Unreadable(history);
     }
     if (args.json) {
-        PrintJson(entries, history);
+        CliHistoryJson(entries, history, stdout);
     } else {
         PrintTable(entries);
     }

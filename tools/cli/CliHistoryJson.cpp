@@ -1,6 +1,7 @@
 #include "tools/cli/CliHistoryJson.h"
 
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 
 #include "files/indHistory.h"
@@ -129,15 +130,23 @@ void CliHistoryJsonText(std::string& out, const std::string& cp932) {
     }
 }
 
-std::string CliHistoryJson(const std::vector<indHistoryEntry>& entries, const indHistory& history) {
+// Written in pieces as it goes: a long history never waits in memory whole.
+void CliHistoryJson(const std::vector<indHistoryEntry>& entries, const indHistory& history,
+                    std::FILE* to) {
+    constexpr size_t kPiece = 64 * 1024;
     std::string out = "[";
-    out.reserve(entries.size() * 320 + 3);
+    out.reserve(kPiece + 4096);
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
         if (e != entries.rbegin()) {
             out += ',';
         }
         AppendEntry(out, *e, history);
         out += '\n';
+        if (out.size() >= kPiece) {
+            std::fwrite(out.data(), 1, out.size(), to);
+            out.clear();
+        }
     }
-    return out + "]\n";
+    out += "]\n";
+    std::fwrite(out.data(), 1, out.size(), to);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@ class indHistory;
 // a line of its own. Written straight into text rather than built as a tree
 // of values, so that a long history lists quickly; the members, their order
 // and the escapes are those of the tool's other JSON.
-std::string CliHistoryJson(const std::vector<indHistoryEntry>& entries, const indHistory& history);
+void CliHistoryJson(const std::vector<indHistoryEntry>& entries, const indHistory& history,
+                    std::FILE* to);
 
 // A code page 932 text as a quoted JSON string in UTF-8, appended to out.
 void CliHistoryJsonText(std::string& out, const std::string& cp932);
