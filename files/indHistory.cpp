@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -300,6 +301,8 @@ bool indHistory::List(std::vector<indHistoryEntry>& entries) {
                    ? true
                    : Fail("the index is not one this program knows");
     }
+    // One entry a line: no vector growth copies a long history again.
+    entries.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
     int64_t number = 0;
     size_t start = headerLength;
     for (size_t end = text.find('\n', start); end != std::string::npos;

@@ -1,7 +1,8 @@
 #include "files/indHistoryLine.h"
 
+#include <array>
 #include <charconv>
-#include <vector>
+#include <utility>
 
 namespace indHistoryLine {
 
@@ -19,17 +20,35 @@ std::optional<uint32_t> Number(std::string_view text) {
     return value;
 }
 
-std::vector<std::string_view> Split(std::string_view line) {
-    std::vector<std::string_view> fields;
+// The line's fields, without a vector per line: false unless it has
+// exactly kFields of them.
+bool Split(std::string_view line, std::array<std::string_view, kFields>& fields) {
     size_t start = 0;
-    for (;;) {
+    for (size_t i = 0; i < kFields; ++i) {
         const size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab - start));
-        if (tab == std::string_view::npos) {
-            return fields;
+        const bool last = i + 1 == kFields;
+        if ((tab == std::string_view::npos) != last) {
+            return false;
         }
+        fields[i] = line.substr(start, tab - start);
         start = tab + 1;
     }
+    return true;
+}
+
+// Into a field of the entry; most fields have nothing escaped and are
+// taken as they are.
+bool UnescapeInto(std::string_view text, std::string& out) {
+    if (text.find('\\') == std::string_view::npos) {
+        out.assign(text);
+        return true;
+    }
+    std::optional<std::string> plain = Unescape(text);
+    if (!plain) {
+        return false;
+    }
+    out = std::move(*plain);
+    return true;
 }
 
 // Image names are made by the store; anything else in an index someone
@@ -108,34 +127,27 @@ std::string Format(const indHistoryEntry& e) {
 }
 
 std::optional<indHistoryEntry> Parse(std::string_view line) {
-    const std::vector<std::string_view> fields = Split(line);
-    if (fields.size() != kFields) {
+    std::array<std::string_view, kFields> fields;
+    if (!Split(line, fields)) {
         return std::nullopt;
     }
-    std::optional<std::string> texts[kFields];
+    std::optional<indHistoryEntry> e(std::in_place);
+    std::string* const texts[kFields] = {&e->time,     &e->operation, &e->port,       &e->adapter,
+                                         nullptr,      nullptr,       &e->deviceName, &e->model,
+                                         &e->revision, &e->verified,  &e->image};
+    // A number's field holds digits only, so it has nothing to unescape.
     for (size_t i = 0; i < kFields; ++i) {
-        texts[i] = Unescape(fields[i]);
-        if (!texts[i]) {
+        if (texts[i] != nullptr && !UnescapeInto(fields[i], *texts[i])) {
             return std::nullopt;
         }
     }
     const std::optional<uint32_t> maker = Number(fields[4]);
     const std::optional<uint32_t> individual = Number(fields[5]);
-    if (!maker || !individual || !IsPlainName(*texts[10])) {
+    if (!maker || !individual || !IsPlainName(e->image)) {
         return std::nullopt;
     }
-    indHistoryEntry e;
-    e.time = *texts[0];
-    e.operation = *texts[1];
-    e.port = *texts[2];
-    e.adapter = *texts[3];
-    e.makerId = *maker;
-    e.individualNo = *individual;
-    e.deviceName = *texts[6];
-    e.model = *texts[7];
-    e.revision = *texts[8];
-    e.verified = *texts[9];
-    e.image = *texts[10];
+    e->makerId = *maker;
+    e->individualNo = *individual;
     return e;
 }
 

@@ -31,7 +31,8 @@ protected:
     CliHistoryE2ETest() {
         dir = fs::temp_directory_path() / ("history-e2e-" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        history = dir / "data" / "mxr77c" / "history";
+        data = dir / "data";
+        history = data / "mxr77c" / "history";
         // The radio's memory has a name, so that the entry's name is its own.
         const std::string set = Q(kCli) + " set " + Q(MX_BIN_DIR "/MXR77C.rcs") +
                                 " CL_DigCall_SelfName=HIST1 -o " + Q(dir / "radio.rcf") +
@@ -47,7 +48,7 @@ protected:
 
     // The tool with the history under dir/data; out and err kept.
     std::string Command(const std::string& args, const std::string& tag = "") {
-        return "XDG_DATA_HOME=" + Q(dir / "data") + " " + Q(kCli) + " " + args + " >" +
+        return "XDG_DATA_HOME=" + Q(data) + " " + Q(kCli) + " " + args + " >" +
                Q(dir / ("out" + tag)) + " 2>" + Q(dir / ("err" + tag));
     }
     int Cli(const std::string& args) {
@@ -61,6 +62,7 @@ protected:
     }
 
     fs::path dir;
+    fs::path data;  // XDG_DATA_HOME of the tool
     fs::path history;
 };
 
@@ -165,6 +167,58 @@ TEST_F(CliHistoryE2ETest, AFailedBackupWritesNothing) {
     EXPECT_EQ(Cli("write --backup " + Q(dir / "radio.rcf") + " --device " + sim.Path()), 4);
     EXPECT_NE(Slurp(dir / "err").find("nothing was written"), std::string::npos);
     EXPECT_TRUE(Entries().empty());
+}
+
+// Names as an index may hold them (code page 932, escaped for the index),
+// and what the JSON must give: the name itself, and how it is written.
+TEST_F(CliHistoryE2ETest, JsonGivesEveryNameWholeAndValid) {
+    struct Case {
+        const char* index;
+        const char* name;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"plain", "plain", "\"plain\""},
+        {"say \"hi\"", "say \"hi\"", "\"say \\\"hi\\\"\""},
+        {"back\\\\slash", "back\\slash", "\"back\\\\slash\""},
+        {"tab\\tline\\nret\\r", "tab\tline\nret\r", "\"tab\\tline\\nret\\r\""},
+        {"\x01\x1f\b\f", "\x01\x1f\b\f", "\"\\u0001\\u001f\\b\\f\""},
+        {"\xC3\xBD\xC4", "\xEF\xBE\x83\xEF\xBD\xBD\xEF\xBE\x84", nullptr},  // half-width kana
+        {"\x8E\xD4 1", "\xE8\xBB\x8A 1", nullptr},                          // a kanji
+        {"cut\x81", "cut\xEF\xBF\xBD", nullptr},  // a lead byte alone: replaced
+    };
+    fs::create_directories(history);
+    std::ofstream index(history / "index.tsv", std::ios::binary);
+    index << "mxr77c-history\t1\n";
+    for (const Case& c : cases) {
+        index << "2024-05-01T12:00:00Z\tread\tCOM3\t\t0\t1\t" << c.index
+              << "\tKT-R77C\t1.0\t\tx.rcf\n";
+    }
+    index.close();
+    const nlohmann::json entries = Entries();
+    const std::string text = Slurp(dir / "out");
+    ASSERT_EQ(entries.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[std::size(cases) - 1 - i];  // newest first
+        EXPECT_EQ(entries[i]["name"], c.name) << c.index;
+        if (c.written != nullptr) {
+            EXPECT_NE(text.find(std::string("\"name\":") + c.written + ","), std::string::npos)
+                << c.written << "\n"
+                << text;
+        }
+    }
+}
+
+// The image's path is the file's, even in a folder whose name is not ASCII.
+TEST_F(CliHistoryE2ETest, AnImageInAFolderOfAnyNameIsFound) {
+    data = dir / "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF";  // "data" in katakana
+    test::SimProcess sim(SimArgs(dir / "radio.rcf"));
+    ASSERT_EQ(Cli("read -o " + Q(dir / "read.rcf") + " --device " + sim.Path()), 0);
+    const nlohmann::json entries = Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    const std::string image = entries[0]["image"];
+    EXPECT_EQ(image.rfind(data.string(), 0), 0u) << image;
+    EXPECT_TRUE(Slurp(image) == Slurp(dir / "read.rcf")) << image;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "tools/cli/Cli.h"
 #include "tools/cli/CliClone.h"
 #include "tools/cli/CliHistory.h"
-#include "tools/cli/CliJson.h"
+#include "tools/cli/CliHistoryJson.h"
 #include "util/Cp932.h"
 
 namespace {
@@ -54,42 +54,20 @@ bool IsDeviceId(const std::string& text) {
            text.size() > dash + 1 && IsDigits(text, dash + 1, text.size() - dash - 1);
 }
 
-CliJsonValue Json(const indHistoryEntry& e, const indHistory& history) {
-    CliJsonValue v;
-    v["number"] = e.number;
-    v["time"] = e.time;
-    v["operation"] = e.operation;
-    v["port"] = CliJsonText(e.port);
-    v["adapter"] = CliJsonText(e.adapter);
-    v["deviceId"] = indHistory::DeviceId(e);
-    v["makerId"] = e.makerId;
-    v["individualNo"] = e.individualNo;
-    v["name"] = CliJsonText(e.deviceName);
-    v["model"] = CliJsonText(e.model);
-    v["revision"] = CliJsonText(e.revision);
-    v["verified"] = e.verified;
-    v["image"] = CliJsonText(history.PathOf(e));
-    return v;
-}
-
-// One value per entry as it goes, not one tree of them all: a long
-// history lists quickly.
-void PrintJson(const std::vector<indHistoryEntry>& entries, const indHistory& history) {
-    std::string out = "[";
-    for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-        out += (e == entries.rbegin() ? "" : ",") + Json(*e, history).dump();
-        out += '\n';
-    }
-    std::fputs((out + "]\n").c_str(), stdout);
-}
-
+// In pieces of whole lines, so a long history never waits in memory whole
+// (a line end is never part of a double-byte character).
 void PrintTable(const std::vector<indHistoryEntry>& entries) {
+    constexpr size_t kPiece = 64 * 1024;
     std::string out = "NUMBER\tTIME\tOPERATION\tDEVICE ID\tNAME\tMODEL\tREVISION\tVERIFIED\tPORT\n";
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
         out += std::to_string(e->number) + "\t" + e->time + "\t" + e->operation + "\t" +
                indHistory::DeviceId(*e) + "\t" + e->deviceName + "\t" + e->model + "\t" +
                e->revision + "\t" + (e->verified.empty() ? "-" : e->verified) + "\t" + e->port +
                "\n";
+        if (out.size() >= kPiece) {
+            CliPrintOut(out);
+            out.clear();
+        }
     }
     CliPrintOut(out);
 }
@@ -124,7 +102,7 @@ int CliHistory(const CliHistoryArgs& args) {
         return Unreadable(history);
     }
     if (args.json) {
-        PrintJson(entries, history);
+        CliHistoryJson(entries, history, stdout);
     } else {
         PrintTable(entries);
     }
