@@ -139,10 +139,12 @@ void indFleetStation::Read(int32_t result) {
     }
 }
 
-// The write is recorded with the image sent, whatever its read-back says.
+// A write read back is recorded with what the radio now holds: the written
+// settings and the radio's own device ID, which a write does not reach.
+// Without a read-back, the image sent is all there is.
 void indFleetStation::Record(const std::string& verified) {
     if (m_recorder) {
-        m_recorder(*this, "write", verified, m_sent);
+        m_recorder(*this, "write", verified, verified.empty() ? m_sent : m_radio);
     }
 }
 

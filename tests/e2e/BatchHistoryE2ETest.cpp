@@ -130,6 +130,9 @@ TEST_F(BatchHistoryE2ETest, EachRadioWrittenIsRecordedWithItsComparison) {
         const nlohmann::json& e = found->second[0];
         EXPECT_EQ(e["operation"], "write");
         EXPECT_EQ(e["verified"], "same");
+        // Found by the radio it went to: a write does not reach the radio's
+        // own device ID, so the entry holds what the radio read back.
+        EXPECT_EQ(e["deviceId"], radio->deviceId);
         EXPECT_EQ(e["model"], "KT-R77C");
         EXPECT_EQ(e["revision"], "1.0");
         names.insert(e["name"].get<std::string>());
