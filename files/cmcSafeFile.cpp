@@ -10,36 +10,11 @@
 #include <memory>
 
 #include "files/FileErr.h"
+#include "util/cmcFd.h"
 
 namespace cmcSafeFile {
 
 namespace {
-
-// An open descriptor that closes itself, unless released.
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-
-    int Get() const { return m_fd; }
-    bool Valid() const { return m_fd >= 0; }
-    // Closes now, reporting whether the close succeeded: on some file
-    // systems the final write error shows only here.
-    bool Close() {
-        int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 bool WriteAll(int fd, const std::string& content) {
     size_t done = 0;
@@ -97,7 +72,7 @@ int CreateTemporary(const std::string& target, std::string& temporary) {
 // Devices and pipes cannot be replaced by renaming; they are written as they
 // are, as any program writing to them would.
 int WriteInPlace(const std::string& path, const std::string& content) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    cmcFd fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     if (!fd.Valid()) {
         return FileErr::kFileOpen;
     }
@@ -114,7 +89,7 @@ int WriteTemporary(int fd, const std::string& content, const struct stat* old) {
 }
 
 void SyncFolder(const std::string& folder) {
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    cmcFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Valid()) {
         ::fsync(dir.Get());
     }
@@ -140,7 +115,7 @@ int Write(const std::string& path, const std::string& content) {
         return FileErr::kFileOpen;
     }
     std::string temporary;
-    Fd fd(CreateTemporary(target, temporary));
+    cmcFd fd(CreateTemporary(target, temporary));
     if (!fd.Valid()) {
         return FileErr::kFileOpen;
     }

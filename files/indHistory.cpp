@@ -16,28 +16,11 @@
 #include "model/cmcEeprom.h"
 #include "model/indModelRules.h"
 #include "util/Cp932.h"
+#include "util/cmcFd.h"
 
 namespace {
 
 constexpr char kIndexName[] = "index.tsv";
-
-// A descriptor that closes itself.
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int Get() const { return m_fd; }
-    bool Valid() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
 
 std::string Reason() {
     return std::strerror(errno);
@@ -63,7 +46,7 @@ bool MakeFolders(const std::string& path) {
 }
 
 void SyncFolder(const std::string& path) {
-    Fd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    cmcFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Valid()) {
         ::fsync(folder.Get());
     }
@@ -109,7 +92,7 @@ off_t CompleteSize(int fd, off_t size) {
 }
 
 bool ReadAll(const std::string& path, std::string& text) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    cmcFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.Valid()) {
         return false;
     }
@@ -253,7 +236,7 @@ bool indHistory::StoreImage(indHistoryEntry& entry, const cmcEeprom& image) {
 // (O_APPEND alone does not make a repair and an append one step), the single
 // write keeps a line whole for readers, fsync makes it last before success.
 bool indHistory::Append(const std::string& line) {
-    Fd fd(::open(m_index.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    cmcFd fd(::open(m_index.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
     if (!fd.Valid()) {
         return Fail("cannot open the index: " + Reason());
     }

@@ -122,7 +122,13 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-inline std::string ReadFile(const std::string& path) {
+// A path as one word of a shell command line (the tests' own paths hold no
+// single quote).
+inline std::string Quote(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();

@@ -15,20 +15,12 @@
 #include <vector>
 
 #include "SimProcess.h"
+#include "tests/core/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 const std::string kCli = MX_BIN_DIR "/mxr77c-cli";
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Quote(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
 
 // A radio on a simulator: its memory file and what that held at the start,
 // also kept as a file of its own.
@@ -45,7 +37,7 @@ protected:
     BatchHistoryE2ETest() {
         std::string pattern = (fs::temp_directory_path() / "batch-history-XXXXXX").string();
         dir = ::mkdtemp(pattern.data());
-        EXPECT_EQ(Cli("new " + Quote(dir / "template.rcf")), 0);
+        EXPECT_EQ(Cli("new " + test::Quote(dir / "template.rcf")), 0);
         std::ofstream(dir / "radios.csv", std::ios::binary)
             << "\xEF\xBB\xBF"
             << "CL_DigCall_SelfName\r\nROWA\r\nROWB\r\n";
@@ -54,12 +46,12 @@ protected:
 
     // The tool with the history under dir/data.
     int Cli(const std::string& args) {
-        const std::string command = "XDG_DATA_HOME=" + Quote(dir / "data") + " '" + kCli + "' " +
-                                    args + " >" + Quote(dir / "out") + " 2>" + Quote(dir / "err") +
-                                    " </dev/null";
+        const std::string command = "XDG_DATA_HOME=" + test::Quote(dir / "data") + " '" + kCli +
+                                    "' " + args + " >" + test::Quote(dir / "out") + " 2>" +
+                                    test::Quote(dir / "err") + " </dev/null";
         const int status = std::system(command.c_str());
-        out = Slurp(dir / "out");
-        err = Slurp(dir / "err");
+        out = test::ReadFile(dir / "out");
+        err = test::ReadFile(dir / "err");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -69,12 +61,12 @@ protected:
         Radio radio;
         radio.memory = dir / (name + ".rcf");
         radio.deviceId = "0-" + std::to_string(individualNo);
-        EXPECT_EQ(Cli("set " + Quote(dir / "template.rcf") + " CL_DigCall_SelfName=" + name +
+        EXPECT_EQ(Cli("set " + test::Quote(dir / "template.rcf") + " CL_DigCall_SelfName=" + name +
                       " CL_DigCall_SelfId_IndvId=" + std::to_string(individualNo) + " -o " +
-                      Quote(radio.memory)),
+                      test::Quote(radio.memory)),
                   0)
             << err;
-        radio.start = Slurp(radio.memory);
+        radio.start = test::ReadFile(radio.memory);
         radio.startCopy = dir / (name + "-start.rcf");
         fs::copy_file(radio.memory, radio.startCopy);
         faults.insert(faults.begin(), {"--no-pace", "--memory", radio.memory.string()});
@@ -84,9 +76,9 @@ protected:
     }
 
     int Batch(const std::vector<const Radio*>& radios, bool backup) {
-        std::string args = "batch " + Quote(dir / "template.rcf") + " --radios " +
-                           Quote(dir / "radios.csv") + " --log " + Quote(dir / "log.csv") +
-                           " --wait 1" + (backup ? " --backup" : "");
+        std::string args = "batch " + test::Quote(dir / "template.rcf") + " --radios " +
+                           test::Quote(dir / "radios.csv") + " --log " +
+                           test::Quote(dir / "log.csv") + " --wait 1" + (backup ? " --backup" : "");
         for (const Radio* radio : radios) {
             args += " --device " + radio->sim->Path();
         }
@@ -108,7 +100,7 @@ protected:
     // one the entry says, not just any file.
     bool ImageNames(const nlohmann::json& entry, const std::string& name) {
         const std::string image = entry["image"].get<std::string>();
-        return Cli("dump " + Quote(image)) == 0 && out.find(name) != std::string::npos;
+        return Cli("dump " + test::Quote(image)) == 0 && out.find(name) != std::string::npos;
     }
 
     fs::path dir;
@@ -138,8 +130,8 @@ TEST_F(BatchHistoryE2ETest, EachRadioWrittenIsRecordedWithItsComparison) {
         names.insert(e["name"].get<std::string>());
         EXPECT_TRUE(ImageNames(e, e["name"].get<std::string>())) << e;
         // The radio holds what the entry's image says it was sent.
-        EXPECT_NE(Slurp(radio->memory), radio->start);
-        EXPECT_EQ(Cli("dump " + Quote(radio->memory)), 0);
+        EXPECT_NE(test::ReadFile(radio->memory), radio->start);
+        EXPECT_EQ(Cli("dump " + test::Quote(radio->memory)), 0);
         EXPECT_NE(out.find(e["name"].get<std::string>()), std::string::npos);
     }
     EXPECT_EQ(names, (std::set<std::string>{"ROWA", "ROWB"}));
@@ -165,8 +157,8 @@ TEST_F(BatchHistoryE2ETest, BackupRecordsEachRadioBeforeItsWrite) {
         EXPECT_EQ(entries[0]["verified"], "");
         EXPECT_TRUE(ImageNames(entries[0], oldNames.at(radio->sim->Path())));
         // ...its image brings the radio back: it is the radio's memory.
-        EXPECT_EQ(Cli("diff " + Quote(entries[0]["image"].get<std::string>()) + " " +
-                      Quote(radio->startCopy)),
+        EXPECT_EQ(Cli("diff " + test::Quote(entries[0]["image"].get<std::string>()) + " " +
+                      test::Quote(radio->startCopy)),
                   0)
             << out;
         // ...then the write that followed it.
@@ -182,9 +174,9 @@ TEST_F(BatchHistoryE2ETest, ARadioWhoseBackupReadFailsIsNotWritten) {
     // Identifies and takes writes, but every read fails its checksum.
     const Radio bad = Start("OLDB", 502, {"--bad-checksum"});
     EXPECT_EQ(Batch({&good, &bad}, true), 31) << err;
-    EXPECT_EQ(Slurp(bad.memory), bad.start) << "the radio was written";
-    EXPECT_NE(Slurp(good.memory), good.start);
-    const std::string log = Slurp(dir / "log.csv");
+    EXPECT_EQ(test::ReadFile(bad.memory), bad.start) << "the radio was written";
+    EXPECT_NE(test::ReadFile(good.memory), good.start);
+    const std::string log = test::ReadFile(dir / "log.csv");
     EXPECT_NE(log.find("backup read failed (5)"), std::string::npos) << log;
     const auto byPort = EntriesByPort();
     EXPECT_EQ(byPort.count(bad.sim->Path()), 0u) << "a radio not read has no entry";

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "SimProcess.h"
+#include "tests/core/TestSupport.h"
 
 namespace {
 
@@ -32,11 +33,6 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kCli = MX_BIN_DIR "/mxr77c-cli";
 constexpr uid_t kNobody = 65534;
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 template <typename Condition>
 bool WaitFor(Condition condition, std::chrono::milliseconds bound = std::chrono::seconds(20)) {
@@ -106,7 +102,7 @@ protected:
         return run;
     }
 
-    std::string Err() const { return Slurp(dir / "err"); }
+    std::string Err() const { return test::ReadFile(dir / "err"); }
 
     fs::path dir;
 };
@@ -202,7 +198,7 @@ TEST_F(CliCableE2ETest, DoctorPassesOrNamesTheFirstFailingCheck) {
         return Finish(pid).status;
     };
     EXPECT_EQ(doctor(sim.Path()), 0);
-    const std::string passed = Slurp(out);
+    const std::string passed = test::ReadFile(out);
     for (const char* line : {"1. The port exists: pass", "2. Permission to open the port: pass",
                              "3. No other program holds the port: pass", "4. No service takes the port: pass",
                              "5. The adapter and its driver: pass (pseudo-terminal)",
@@ -210,14 +206,15 @@ TEST_F(CliCableE2ETest, DoctorPassesOrNamesTheFirstFailingCheck) {
         EXPECT_NE(passed.find(line), std::string::npos) << line << "\n" << passed;
     }
     EXPECT_EQ(doctor((dir / "no-such-cable").string()), 1);
-    const std::string missing = Slurp(out);
+    const std::string missing = test::ReadFile(out);
     EXPECT_NE(missing.find("1. The port exists: fail"), std::string::npos) << missing;
     EXPECT_NE(missing.find("no-such-cable does not exist"), std::string::npos) << missing;
     EXPECT_NE(missing.find("7. The radio answers: not run"), std::string::npos) << missing;
 
     test::SimProcess silent({"--no-pace", "--silent", "--memory", (dir / "radio.rcf").string()});
     EXPECT_EQ(doctor(silent.Path()), 7);
-    EXPECT_NE(Slurp(out).find("The radio does not answer."), std::string::npos) << Slurp(out);
+    EXPECT_NE(test::ReadFile(out).find("The radio does not answer."), std::string::npos)
+        << test::ReadFile(out);
     if (CanBecomeNobody()) {
         EXPECT_EQ(doctor(sim.Path(), true), 2);
     }

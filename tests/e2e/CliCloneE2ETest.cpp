@@ -8,16 +8,12 @@
 #include <iterator>
 
 #include "SimProcess.h"
+#include "tests/core/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 const std::string kCli = MX_BIN_DIR "/mxr77c-cli";
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class CliCloneE2ETest : public ::testing::Test {
 protected:
@@ -47,7 +43,7 @@ TEST_F(CliCloneE2ETest, InfoReadWriteAndMemoryWrite) {
     test::SimProcess sim(SimArgs({}));
     ASSERT_FALSE(sim.Path().empty());
     EXPECT_EQ(Cli("info", sim.Path()), 0);
-    EXPECT_EQ(Slurp(dir / "out"), "KT-R77C\n1.0\n");
+    EXPECT_EQ(test::ReadFile(dir / "out"), "KT-R77C\n1.0\n");
     const std::string out = (dir / "read.rcf").string();
     EXPECT_EQ(Cli("read -o '" + out + "'", sim.Path()), 0);
     ASSERT_TRUE(fs::exists(out));
@@ -76,7 +72,7 @@ TEST_F(CliCloneE2ETest, FaultsEndWithTheirCodeAndWriteNothing) {
         test::SimProcess sim(SimArgs({}));
         ASSERT_EQ(Cli("read -o '" + good + "'", sim.Path()), 0);
     }
-    const std::string goodBytes = Slurp(good);
+    const std::string goodBytes = test::ReadFile(good);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.fault[0]);
         test::SimProcess sim(SimArgs(c.fault));
@@ -87,7 +83,7 @@ TEST_F(CliCloneE2ETest, FaultsEndWithTheirCodeAndWriteNothing) {
                                                                         : std::string(c.command);
         EXPECT_EQ(Cli(command, sim.Path()), c.expected);
         EXPECT_FALSE(fs::exists(out)) << "a failed read leaves no file";
-        EXPECT_EQ(Slurp(good), goodBytes) << "the file written from is untouched";
+        EXPECT_EQ(test::ReadFile(good), goodBytes) << "the file written from is untouched";
     }
 }
 

@@ -11,20 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "SimProcess.h"
+#include "tests/core/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 const std::string kCli = MX_BIN_DIR "/mxr77c-cli";
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Q(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
 
 class CliHistoryE2ETest : public ::testing::Test {
 protected:
@@ -34,9 +26,9 @@ protected:
         data = dir / "data";
         history = data / "mxr77c" / "history";
         // The radio's memory has a name, so that the entry's name is its own.
-        const std::string set = Q(kCli) + " set " + Q(MX_BIN_DIR "/MXR77C.rcs") +
-                                " CL_DigCall_SelfName=HIST1 -o " + Q(dir / "radio.rcf") +
-                                " >/dev/null 2>&1";
+        const std::string set =
+            test::Quote(kCli) + " set " + test::Quote(MX_BIN_DIR "/MXR77C.rcs") +
+            " CL_DigCall_SelfName=HIST1 -o " + test::Quote(dir / "radio.rcf") + " >/dev/null 2>&1";
         EXPECT_EQ(std::system(set.c_str()), 0);
     }
     ~CliHistoryE2ETest() override { fs::remove_all(dir); }
@@ -48,8 +40,8 @@ protected:
 
     // The tool with the history under dir/data; out and err kept.
     std::string Command(const std::string& args, const std::string& tag = "") {
-        return "XDG_DATA_HOME=" + Q(data) + " " + Q(kCli) + " " + args + " >" +
-               Q(dir / ("out" + tag)) + " 2>" + Q(dir / ("err" + tag));
+        return "XDG_DATA_HOME=" + test::Quote(data) + " " + test::Quote(kCli) + " " + args + " >" +
+               test::Quote(dir / ("out" + tag)) + " 2>" + test::Quote(dir / ("err" + tag));
     }
     int Cli(const std::string& args) {
         const int status = std::system(Command(args).c_str());
@@ -57,8 +49,8 @@ protected:
     }
 
     nlohmann::json Entries() {
-        EXPECT_EQ(Cli("history --json"), 0) << Slurp(dir / "err");
-        return nlohmann::json::parse(Slurp(dir / "out"));
+        EXPECT_EQ(Cli("history --json"), 0) << test::ReadFile(dir / "err");
+        return nlohmann::json::parse(test::ReadFile(dir / "out"));
     }
 
     fs::path dir;
@@ -69,9 +61,9 @@ protected:
 TEST_F(CliHistoryE2ETest, AReadAndAWriteEachLeaveAnEntry) {
     test::SimProcess sim(SimArgs(dir / "radio.rcf"));
     ASSERT_FALSE(sim.Path().empty());
-    ASSERT_EQ(Cli("read -o " + Q(dir / "read.rcf") + " --device " + sim.Path()), 0);
-    ASSERT_EQ(Cli("write " + Q(dir / "read.rcf") + " --device " + sim.Path()), 0);
-    ASSERT_EQ(Cli("verify " + Q(dir / "read.rcf") + " --device " + sim.Path()), 0);
+    ASSERT_EQ(Cli("read -o " + test::Quote(dir / "read.rcf") + " --device " + sim.Path()), 0);
+    ASSERT_EQ(Cli("write " + test::Quote(dir / "read.rcf") + " --device " + sim.Path()), 0);
+    ASSERT_EQ(Cli("verify " + test::Quote(dir / "read.rcf") + " --device " + sim.Path()), 0);
     const nlohmann::json entries = Entries();
     ASSERT_EQ(entries.size(), 3u);
     const char* const operations[] = {"verify", "write", "read"};  // newest first
@@ -87,16 +79,17 @@ TEST_F(CliHistoryE2ETest, AReadAndAWriteEachLeaveAnEntry) {
         EXPECT_TRUE(fs::exists(entries[i]["image"].get<std::string>()));
     }
     // The read's image is the file the read saved.
-    EXPECT_EQ(Slurp(entries[2]["image"].get<std::string>()), Slurp(dir / "read.rcf"));
+    EXPECT_EQ(test::ReadFile(entries[2]["image"].get<std::string>()),
+              test::ReadFile(dir / "read.rcf"));
     EXPECT_EQ(Cli("history --name hist --operation read"), 0);
-    EXPECT_NE(Slurp(dir / "out").find("\tread\t0-0\tHIST1\t"), std::string::npos);
+    EXPECT_NE(test::ReadFile(dir / "out").find("\tread\t0-0\tHIST1\t"), std::string::npos);
     EXPECT_EQ(Cli("history --name other"), 0);
-    EXPECT_EQ(Slurp(dir / "out").find("HIST1"), std::string::npos);
+    EXPECT_EQ(test::ReadFile(dir / "out").find("HIST1"), std::string::npos);
 }
 
 TEST_F(CliHistoryE2ETest, AFailedCloneLeavesNoEntry) {
     test::SimProcess sim(SimArgs(dir / "radio.rcf", {"--silent"}));
-    ASSERT_EQ(Cli("read -o " + Q(dir / "read.rcf") + " --device " + sim.Path()), 4);
+    ASSERT_EQ(Cli("read -o " + test::Quote(dir / "read.rcf") + " --device " + sim.Path()), 4);
     EXPECT_TRUE(Entries().empty());
 }
 
@@ -104,8 +97,8 @@ TEST_F(CliHistoryE2ETest, AnUnwritableHistoryWarnsAndTheCloneSucceeds) {
     fs::create_directories(history.parent_path());
     std::ofstream(history) << "a file where the folder should be";
     test::SimProcess sim(SimArgs(dir / "radio.rcf"));
-    ASSERT_EQ(Cli("read -o " + Q(dir / "read.rcf") + " --device " + sim.Path()), 0);
-    const std::string err = Slurp(dir / "err");
+    ASSERT_EQ(Cli("read -o " + test::Quote(dir / "read.rcf") + " --device " + sim.Path()), 0);
+    const std::string err = test::ReadFile(dir / "err");
     EXPECT_NE(err.find("warning: " + history.string() + ": the history was not written"),
               std::string::npos)
         << err;
@@ -114,24 +107,26 @@ TEST_F(CliHistoryE2ETest, AnUnwritableHistoryWarnsAndTheCloneSucceeds) {
 
 TEST_F(CliHistoryE2ETest, ShowGivesTheEntrysImageAndWritingItRestoresTheRadio) {
     test::SimProcess sim(SimArgs(dir / "radio.rcf"));
-    ASSERT_EQ(Cli("read -o " + Q(dir / "read.rcf") + " --device " + sim.Path()), 0);
-    ASSERT_EQ(Cli("history show 1 -o " + Q(dir / "shown.rcf")), 0);
-    EXPECT_EQ(Slurp(dir / "shown.rcf"), Slurp(dir / "read.rcf"));
-    EXPECT_EQ(Cli("history show 2 -o " + Q(dir / "none.rcf")), 40);
+    ASSERT_EQ(Cli("read -o " + test::Quote(dir / "read.rcf") + " --device " + sim.Path()), 0);
+    ASSERT_EQ(Cli("history show 1 -o " + test::Quote(dir / "shown.rcf")), 0);
+    EXPECT_EQ(test::ReadFile(dir / "shown.rcf"), test::ReadFile(dir / "read.rcf"));
+    EXPECT_EQ(Cli("history show 2 -o " + test::Quote(dir / "none.rcf")), 40);
     EXPECT_FALSE(fs::exists(dir / "none.rcf"));
 
     // Another image goes to the radio, then the entry's image brings it back.
-    ASSERT_EQ(
-        Cli("set " + Q(dir / "read.rcf") + " CL_DigCall_SelfName=OTHER -o " + Q(dir / "other.rcf")),
-        0);
-    ASSERT_EQ(Cli("write " + Q(dir / "other.rcf") + " --device " + sim.Path()), 0);
-    ASSERT_EQ(Cli("write " + Q(dir / "shown.rcf") + " --device " + sim.Path()), 0);
-    ASSERT_EQ(Cli("read -o " + Q(dir / "after.rcf") + " --device " + sim.Path()), 0);
-    ASSERT_EQ(Cli("diff " + Q(dir / "after.rcf") + " " + Q(dir / "shown.rcf")), 0)
-        << Slurp(dir / "out");
+    ASSERT_EQ(Cli("set " + test::Quote(dir / "read.rcf") + " CL_DigCall_SelfName=OTHER -o " +
+                  test::Quote(dir / "other.rcf")),
+              0);
+    ASSERT_EQ(Cli("write " + test::Quote(dir / "other.rcf") + " --device " + sim.Path()), 0);
+    ASSERT_EQ(Cli("write " + test::Quote(dir / "shown.rcf") + " --device " + sim.Path()), 0);
+    ASSERT_EQ(Cli("read -o " + test::Quote(dir / "after.rcf") + " --device " + sim.Path()), 0);
+    ASSERT_EQ(Cli("diff " + test::Quote(dir / "after.rcf") + " " + test::Quote(dir / "shown.rcf")),
+              0)
+        << test::ReadFile(dir / "out");
     // The memory file itself, over the written range.
-    EXPECT_EQ(Cli("diff " + Q(dir / "radio.rcf") + " " + Q(dir / "shown.rcf")), 0)
-        << Slurp(dir / "out");
+    EXPECT_EQ(Cli("diff " + test::Quote(dir / "radio.rcf") + " " + test::Quote(dir / "shown.rcf")),
+              0)
+        << test::ReadFile(dir / "out");
 }
 
 TEST_F(CliHistoryE2ETest, TwoToolsFinishingTogetherAreBothRecorded) {
@@ -139,8 +134,10 @@ TEST_F(CliHistoryE2ETest, TwoToolsFinishingTogetherAreBothRecorded) {
     test::SimProcess first(SimArgs(dir / "radio.rcf"));
     test::SimProcess second(SimArgs(dir / "radio2.rcf"));
     const std::string both =
-        Command("read -o " + Q(dir / "a.rcf") + " --device " + first.Path(), "a") + " & " +
-        Command("read -o " + Q(dir / "b.rcf") + " --device " + second.Path(), "b") + " & wait";
+        Command("read -o " + test::Quote(dir / "a.rcf") + " --device " + first.Path(), "a") +
+        " & " +
+        Command("read -o " + test::Quote(dir / "b.rcf") + " --device " + second.Path(), "b") +
+        " & wait";
     ASSERT_EQ(std::system(both.c_str()), 0);
     const nlohmann::json entries = Entries();
     ASSERT_EQ(entries.size(), 2u);
@@ -151,9 +148,11 @@ TEST_F(CliHistoryE2ETest, TwoToolsFinishingTogetherAreBothRecorded) {
 TEST_F(CliHistoryE2ETest, BackupRecordsTheRadioBeforeTheWrite) {
     test::SimProcess sim(SimArgs(dir / "radio.rcf"));
     const std::string before = (dir / "before.rcf").string();
-    ASSERT_EQ(Cli("read -o " + Q(before) + " --device " + sim.Path()), 0);
-    ASSERT_EQ(Cli("set " + Q(before) + " CL_DigCall_SelfName=NEW -o " + Q(dir / "new.rcf")), 0);
-    ASSERT_EQ(Cli("write --backup " + Q(dir / "new.rcf") + " --device " + sim.Path()), 0);
+    ASSERT_EQ(Cli("read -o " + test::Quote(before) + " --device " + sim.Path()), 0);
+    ASSERT_EQ(Cli("set " + test::Quote(before) + " CL_DigCall_SelfName=NEW -o " +
+                  test::Quote(dir / "new.rcf")),
+              0);
+    ASSERT_EQ(Cli("write --backup " + test::Quote(dir / "new.rcf") + " --device " + sim.Path()), 0);
     const nlohmann::json entries = Entries();
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[1]["operation"], "before write");
@@ -164,8 +163,9 @@ TEST_F(CliHistoryE2ETest, BackupRecordsTheRadioBeforeTheWrite) {
 
 TEST_F(CliHistoryE2ETest, AFailedBackupWritesNothing) {
     test::SimProcess sim(SimArgs(dir / "radio.rcf", {"--silent"}));
-    EXPECT_EQ(Cli("write --backup " + Q(dir / "radio.rcf") + " --device " + sim.Path()), 4);
-    EXPECT_NE(Slurp(dir / "err").find("nothing was written"), std::string::npos);
+    EXPECT_EQ(Cli("write --backup " + test::Quote(dir / "radio.rcf") + " --device " + sim.Path()),
+              4);
+    EXPECT_NE(test::ReadFile(dir / "err").find("nothing was written"), std::string::npos);
     EXPECT_TRUE(Entries().empty());
 }
 
@@ -196,7 +196,7 @@ TEST_F(CliHistoryE2ETest, JsonGivesEveryNameWholeAndValid) {
     }
     index.close();
     const nlohmann::json entries = Entries();
-    const std::string text = Slurp(dir / "out");
+    const std::string text = test::ReadFile(dir / "out");
     ASSERT_EQ(entries.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[std::size(cases) - 1 - i];  // newest first
@@ -213,12 +213,12 @@ TEST_F(CliHistoryE2ETest, JsonGivesEveryNameWholeAndValid) {
 TEST_F(CliHistoryE2ETest, AnImageInAFolderOfAnyNameIsFound) {
     data = dir / "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF";  // "data" in katakana
     test::SimProcess sim(SimArgs(dir / "radio.rcf"));
-    ASSERT_EQ(Cli("read -o " + Q(dir / "read.rcf") + " --device " + sim.Path()), 0);
+    ASSERT_EQ(Cli("read -o " + test::Quote(dir / "read.rcf") + " --device " + sim.Path()), 0);
     const nlohmann::json entries = Entries();
     ASSERT_EQ(entries.size(), 1u);
     const std::string image = entries[0]["image"];
     EXPECT_EQ(image.rfind(data.string(), 0), 0u) << image;
-    EXPECT_TRUE(Slurp(image) == Slurp(dir / "read.rcf")) << image;
+    EXPECT_TRUE(test::ReadFile(image) == test::ReadFile(dir / "read.rcf")) << image;
 }
 
 }  // namespace

@@ -16,44 +16,36 @@
 #include <vector>
 
 #include "SimProcess.h"
+#include "tests/core/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 const std::string kCli = MX_BIN_DIR "/mxr77c-cli";
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Quote(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
-
 class FleetE2ETest : public ::testing::Test {
 protected:
     FleetE2ETest() {
         std::string pattern = (fs::temp_directory_path() / "fleet-e2e-XXXXXX").string();
         dir = ::mkdtemp(pattern.data());
-        EXPECT_EQ(Cli("new " + Quote(dir / "template.rcf")), 0);
+        EXPECT_EQ(Cli("new " + test::Quote(dir / "template.rcf")), 0);
     }
     ~FleetE2ETest() override { fs::remove_all(dir); }
 
     int Cli(const std::string& args) {
-        const std::string command = "'" + kCli + "' " + args + " >" + Quote(dir / "out") + " 2>" +
-                                    Quote(dir / "err") + " </dev/null";
+        const std::string command = "'" + kCli + "' " + args + " >" + test::Quote(dir / "out") +
+                                    " 2>" + test::Quote(dir / "err") + " </dev/null";
         const int status = std::system(command.c_str());
-        out = Slurp(dir / "out");
-        err = Slurp(dir / "err");
+        out = test::ReadFile(dir / "out");
+        err = test::ReadFile(dir / "err");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     // A radio's memory: the template with its own device ID.
     fs::path Memory(const std::string& name, int individualNo) {
         const fs::path path = dir / (name + ".rcf");
-        EXPECT_EQ(Cli("set " + Quote(dir / "template.rcf") + " CL_DigCall_SelfId_IndvId=" +
-                      std::to_string(individualNo) + " -o " + Quote(path)),
+        EXPECT_EQ(Cli("set " + test::Quote(dir / "template.rcf") + " CL_DigCall_SelfId_IndvId=" +
+                      std::to_string(individualNo) + " -o " + test::Quote(path)),
                   0);
         return path;
     }
@@ -73,8 +65,8 @@ protected:
 
 TEST_F(FleetE2ETest, VerifyComparesTheWrittenRangesOnly) {
     const fs::path edited = dir / "edited.rcf";
-    ASSERT_EQ(Cli("set " + Quote(dir / "template.rcf") + " CL_DigCall_SelfName=FLEET -o " +
-                  Quote(edited)),
+    ASSERT_EQ(Cli("set " + test::Quote(dir / "template.rcf") + " CL_DigCall_SelfName=FLEET -o " +
+                  test::Quote(edited)),
               0);
     struct Case {
         const char* what;
@@ -98,9 +90,10 @@ TEST_F(FleetE2ETest, VerifyComparesTheWrittenRangesOnly) {
         // Each radio has its own device ID, which a write leaves alone.
         const auto radio = Radio(Memory("radio", 4711), c.faults);
         if (c.writeFirst) {
-            ASSERT_EQ(Cli("write " + Quote(edited) + " --device " + radio->Path()), 0) << c.what;
+            ASSERT_EQ(Cli("write " + test::Quote(edited) + " --device " + radio->Path()), 0)
+                << c.what;
         }
-        EXPECT_EQ(Cli("verify " + Quote(edited) + " --device " + radio->Path()), c.expected)
+        EXPECT_EQ(Cli("verify " + test::Quote(edited) + " --device " + radio->Path()), c.expected)
             << c.what << "\n"
             << err;
         EXPECT_NE(out.find(c.shows), std::string::npos) << c.what << "\n" << out;
@@ -111,7 +104,7 @@ TEST_F(FleetE2ETest, VerifyComparesTheWrittenRangesOnly) {
 // values hold none).
 std::vector<std::vector<std::string>> LogLines(const fs::path& log) {
     std::vector<std::vector<std::string>> lines;
-    std::string text = Slurp(log);
+    std::string text = test::ReadFile(log);
     EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
     for (size_t start = text.find("\r\n") + 2, end;
          (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
@@ -150,8 +143,9 @@ protected:
         return path;
     }
     int Batch(const fs::path& radios, const std::vector<std::string>& devices) {
-        std::string args = "batch " + Quote(dir / "template.rcf") + " --radios " + Quote(radios) +
-                           " --log " + Quote(dir / "log.csv") + " --wait 1";
+        std::string args = "batch " + test::Quote(dir / "template.rcf") + " --radios " +
+                           test::Quote(radios) + " --log " + test::Quote(dir / "log.csv") +
+                           " --wait 1";
         for (const std::string& device : devices) {
             args += " --device " + device;
         }
@@ -182,7 +176,7 @@ TEST_F(FleetBatchE2ETest, RowsOnOnePortOneAfterAnother) {
     EXPECT_NE(err.find("row 3: connect its radio to " + radio->Path()), std::string::npos) << err;
     EXPECT_NE(out.find("verified 3, verified before 0, failed 0, not done 0"), std::string::npos);
     // The radio holds the last row.
-    EXPECT_EQ(Cli("dump " + Quote(dir / "radio.rcf")), 0);
+    EXPECT_EQ(Cli("dump " + test::Quote(dir / "radio.rcf")), 0);
     EXPECT_NE(out.find("車3"), std::string::npos);
 }
 
@@ -249,21 +243,23 @@ TEST_F(FleetBatchE2ETest, InterruptFinishesTheRadioInProgressOnly) {
         ::_exit(127);
     }
     // Interrupted once the radio has answered and is being written.
-    for (int i = 0; i < 200 && Slurp(dir / "err").find("writing") == std::string::npos; ++i) {
+    for (int i = 0; i < 200 && test::ReadFile(dir / "err").find("writing") == std::string::npos;
+         ++i) {
         ::usleep(50 * 1000);
     }
-    ASSERT_NE(Slurp(dir / "err").find("writing"), std::string::npos);
+    ASSERT_NE(test::ReadFile(dir / "err").find("writing"), std::string::npos);
     ::kill(batch, SIGINT);
     int status = 0;
     ASSERT_EQ(::waitpid(batch, &status, 0), batch);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 31);
-    EXPECT_NE(Slurp(dir / "err").find("stopping: the radios being written are finished"),
+    EXPECT_NE(test::ReadFile(dir / "err").find("stopping: the radios being written are finished"),
               std::string::npos)
         << "the interrupt is acknowledged";
-    EXPECT_NE(Slurp(dir / "out").find("verified 1, verified before 0, failed 0, not done 1"),
-              std::string::npos)
-        << Slurp(dir / "out");
+    EXPECT_NE(
+        test::ReadFile(dir / "out").find("verified 1, verified before 0, failed 0, not done 1"),
+        std::string::npos)
+        << test::ReadFile(dir / "out");
     const std::vector<std::string> expected = {"1 0-7 KT-R77C 1.0 verified match"};
     EXPECT_EQ(Outcomes(dir / "log.csv"), expected);
 }
