@@ -1,7 +1,6 @@
 // batch TEMPLATE --radios RADIOS.csv [PORT...] [--log LOG.csv] [--wait S]:
 // programs a fleet, one radio per port at a time, and logs every radio.
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,15 +21,6 @@
 #include "util/cmcStr.h"
 
 namespace {
-
-std::string UtcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    ::gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
 
 // The batch on a terminal: prompts and reports on standard error, one line
 // per finished radio on standard output.
@@ -125,7 +115,7 @@ int CliBatch(const CliBatchArgs& args) {
     CliFleetObserver observer;
     indFleetStation::Timing timing;
     timing.waitLimitMs = static_cast<uint32_t>(args.waitSeconds) * 1000u;
-    indFleetBatch batch(CliTable(), observer, log, UtcNow, timing);
+    indFleetBatch batch(CliTable(), observer, log, CliUtcNow, timing);
     std::vector<indFleetStation::Port> ports;
     for (int number : args.ports) {
         ports.push_back(PortOf(number, ""));
