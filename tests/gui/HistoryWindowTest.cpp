@@ -11,7 +11,10 @@
 #include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTest>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "app/gui/cuiHistoryWindow.h"
 #include "files/FileErr.h"
 #include "files/indHistory.h"
+#include "files/indHistoryLine.h"
 #include "files/indImageFile.h"
 #include "model/cmcEeprom.h"
 #include "model/indImageMap.h"
@@ -99,7 +103,25 @@ protected:
         indHistory history(folder, app.table);
         ASSERT_TRUE(history.Record(e, image)) << history.Problem();
     }
+    // Writes the index the way the history appends to it, without images:
+    // listing and searching read only the index.
+    void WriteIndex(const std::string& folder, int count) {
+        fs::create_directories(folder);
+        std::ofstream index(indHistory(folder, app.table).IndexPath(), std::ios::binary);
+        index << indHistoryLine::kHeader;
+        for (int i = 0; i < count; ++i) {
+            char time[96];
+            std::snprintf(time, sizeof time, "2024-%02d-%02dT%02d:%02d:%02dZ", 1 + i / 8640000,
+                          1 + i / 86400 % 28, i / 3600 % 24, i / 60 % 60, i % 60);
+            indHistoryEntry e = Entry(i % 2 ? "write" : "read", static_cast<uint32_t>(i % 10),
+                                      static_cast<uint32_t>(i), "UNIT" + std::to_string(i), time,
+                                      i % 2 ? "same" : "");
+            e.image = "image" + std::to_string(i) + ".rcf";
+            index << indHistoryLine::Format(e);
+        }
+    }
     void RecordThree() {
+
         Record(Folder(), Entry("read", 12, 345, "ALPHA", "2024-05-01T10:00:00Z", ""));
         Record(Folder(), Entry("write", 12, 346, "BRAVO", "2024-05-02T09:00:00Z", "same"));
         Record(Folder(), Entry("verify", 7, 1, Sjis("本社"), "2024-05-03T08:00:00Z", "differs"));
@@ -118,6 +140,7 @@ protected:
         return found;
     }
     QTableWidget* Table() { return Find<QTableWidget>("historyTable"); }
+    int RowCount() { return Table()->rowCount(); }
     QPushButton* Button(const char* name) { return Find<QPushButton>(name); }
     QString Cell(int row, int col) {
         QTableWidgetItem* item = Table()->item(row, col);
@@ -126,7 +149,7 @@ protected:
     // Device names, top to bottom.
     QStringList Names() {
         QStringList names;
-        for (int row = 0; row < Table()->rowCount(); ++row) {
+        for (int row = 0; row < RowCount(); ++row) {
             names << Cell(row, 4);
         }
         return names;
@@ -324,6 +347,42 @@ TEST_F(HistoryWindowTest, ShowKeepsOneWindowAndRaisesIt) {
     Open(Folder());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(owner->findChildren<cuiHistoryWindow*>().size(), 1);
+}
+
+// Not a timed assertion: the figures are printed, and the rows are checked.
+TEST_F(HistoryWindowTest, AHundredThousandEntriesAreListedAndSearched) {
+    constexpr int kCount = 100000;
+    WriteIndex(Folder(), kCount);
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    const Clock::time_point start = Clock::now();
+    Open(Folder());
+    QCoreApplication::processEvents();
+    const double shown = ms(Clock::now() - start);
+    ASSERT_EQ(RowCount(), kCount);
+    EXPECT_EQ(Cell(0, 4), QStringLiteral("UNIT99999")) << "newest first";
+    EXPECT_EQ(Cell(kCount - 1, 3), QStringLiteral("0-0"));
+
+    // Each keystroke filters again; the slowest one is what a person feels.
+    const QString typed = QStringLiteral("UNIT12345");
+    QLineEdit* search = Find<QLineEdit>("historySearch");
+    double slowest = 0;
+    const Clock::time_point typing = Clock::now();
+    for (QChar ch : typed) {
+        const Clock::time_point key = Clock::now();
+        QTest::keyClicks(search, QString(ch));
+        QCoreApplication::processEvents();
+        slowest = std::max(slowest, ms(Clock::now() - key));
+    }
+    const double filtered = ms(Clock::now() - typing);
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("UNIT12345")});
+    Search(QString());
+    EXPECT_EQ(RowCount(), kCount);
+    std::printf("history of %d entries: shown in %.0f ms; %lld keystrokes filtered in %.0f ms, "
+                "the slowest %.0f ms\n",
+                kCount, shown, static_cast<long long>(typed.size()), filtered, slowest);
 }
 
 }  // namespace
