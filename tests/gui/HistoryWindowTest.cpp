@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <chrono>
 #include <cstdio>
@@ -121,7 +121,6 @@ protected:
         }
     }
     void RecordThree() {
-
         Record(Folder(), Entry("read", 12, 345, "ALPHA", "2024-05-01T10:00:00Z", ""));
         Record(Folder(), Entry("write", 12, 346, "BRAVO", "2024-05-02T09:00:00Z", "same"));
         Record(Folder(), Entry("verify", 7, 1, Sjis("本社"), "2024-05-03T08:00:00Z", "differs"));
@@ -139,13 +138,10 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    QTableWidget* Table() { return Find<QTableWidget>("historyTable"); }
-    int RowCount() { return Table()->rowCount(); }
+    QTableView* Table() { return Find<QTableView>("historyTable"); }
+    int RowCount() { return Table()->model()->rowCount(); }
     QPushButton* Button(const char* name) { return Find<QPushButton>(name); }
-    QString Cell(int row, int col) {
-        QTableWidgetItem* item = Table()->item(row, col);
-        return item ? item->text() : QString();
-    }
+    QString Cell(int row, int col) { return Table()->model()->index(row, col).data().toString(); }
     // Device names, top to bottom.
     QStringList Names() {
         QStringList names;
@@ -155,7 +151,9 @@ protected:
         return names;
     }
     QString Text(int line) { return Utf(app.table.GetLine("GI_AppInd_History", line)); }
-    QPoint RowPoint(int row) { return Table()->visualItemRect(Table()->item(row, 0)).center(); }
+    QPoint RowPoint(int row) {
+        return Table()->visualRect(Table()->model()->index(row, 0)).center();
+    }
     void ClickRow(int row) {
         QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, RowPoint(row));
     }
@@ -194,8 +192,8 @@ TEST_F(HistoryWindowTest, ListsTheEntriesNewestFirstInTheTablesWords) {
     Open(Folder());
     EXPECT_EQ(window->windowTitle(), Text(0));
     EXPECT_FALSE(window->isModal());
-    ASSERT_EQ(Table()->rowCount(), 3);
-    EXPECT_EQ(Table()->horizontalHeaderItem(3)->text(), Text(5));
+    ASSERT_EQ(RowCount(), 3);
+    EXPECT_EQ(Table()->model()->headerData(3, Qt::Horizontal).toString(), Text(5));
     const QStringList newest = {QStringLiteral("2024-05-03T08:00:00Z"),
                                 Text(17),
                                 QStringLiteral("/dev/ttyUSB0"),
@@ -298,11 +296,11 @@ TEST_F(HistoryWindowTest, FollowsEntriesRecordedWhileOpenAndKeepsTheChosenOne) {
     Open(Folder());
     ClickRow(1);
     Record(Folder(), Entry("before write", 9, 9, "DELTA", "2024-05-04T07:00:00Z", ""));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Table()->rowCount() == 4; }, kWatchBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RowCount() == 4; }, kWatchBoundMs));
     EXPECT_EQ(Cell(0, 4), QStringLiteral("DELTA"));
     EXPECT_EQ(Cell(0, 1), Text(18));
-    ASSERT_EQ(Table()->selectedItems().size(), 7);
-    EXPECT_EQ(Table()->selectedItems().front()->row(), 2) << "still BRAVO";
+    ASSERT_EQ(Table()->selectionModel()->selectedIndexes().size(), 7);
+    EXPECT_EQ(Table()->selectionModel()->selectedIndexes().front().row(), 2) << "still BRAVO";
     QTest::mouseClick(Button("historyOpen"), Qt::LeftButton);
     EXPECT_EQ(opened, std::vector<std::string>{"BRAVO"});
 }
@@ -310,14 +308,14 @@ TEST_F(HistoryWindowTest, FollowsEntriesRecordedWhileOpenAndKeepsTheChosenOne) {
 TEST_F(HistoryWindowTest, WaitsForAHistoryFolderThatDoesNotExistYet) {
     const std::string folder = (dir / "not" / "yet" / "history").string();
     Open(folder);
-    EXPECT_EQ(Table()->rowCount(), 0);
+    EXPECT_EQ(RowCount(), 0);
     for (const char* name : {"ALPHA", "BRAVO"}) {
         Record(folder, Entry("read", 1, 2, name, "2024-06-01T00:00:00Z", ""));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return Cell(0, 4) == QLatin1String(name); }, kWatchBoundMs))
             << name;
     }
-    EXPECT_EQ(Table()->rowCount(), 2);
+    EXPECT_EQ(RowCount(), 2);
 }
 
 TEST_F(HistoryWindowTest, TheCheckBoxIsTheBackupBeforeWriteSetting) {
@@ -380,9 +378,10 @@ TEST_F(HistoryWindowTest, AHundredThousandEntriesAreListedAndSearched) {
     EXPECT_EQ(Names(), QStringList{QStringLiteral("UNIT12345")});
     Search(QString());
     EXPECT_EQ(RowCount(), kCount);
-    std::printf("history of %d entries: shown in %.0f ms; %lld keystrokes filtered in %.0f ms, "
-                "the slowest %.0f ms\n",
-                kCount, shown, static_cast<long long>(typed.size()), filtered, slowest);
+    std::printf(
+        "history of %d entries: shown in %.0f ms; %lld keystrokes filtered in %.0f ms, "
+        "the slowest %.0f ms\n",
+        kCount, shown, static_cast<long long>(typed.size()), filtered, slowest);
 }
 
 }  // namespace
