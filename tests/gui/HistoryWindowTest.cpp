@@ -259,6 +259,21 @@ TEST_F(HistoryWindowTest, OpenAndCompareGetTheChosenEntrysImage) {
     EXPECT_TRUE(app.prompt.asked.empty());
 }
 
+TEST_F(HistoryWindowTest, TabbingIntoTheListChoosesTheRowItLandsOn) {
+    RecordThree();
+    Open(Folder());
+    window->activateWindow();
+    QLineEdit* search = Find<QLineEdit>("historySearch");
+    search->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasFocus(); }));
+    EXPECT_FALSE(Button("historyOpen")->isEnabled());
+    QTest::keyClick(search, Qt::Key_Tab);
+    ASSERT_TRUE(Table()->hasFocus());
+    EXPECT_TRUE(Button("historyOpen")->isEnabled());
+    QTest::keyClick(Table(), Qt::Key_Return);
+    EXPECT_EQ(opened, std::vector<std::string>{Sjis("本社")});
+}
+
 TEST_F(HistoryWindowTest, AnImageThatCannotBeReadIsShownAsAFileError) {
     RecordThree();
     std::vector<indHistoryEntry> entries;
