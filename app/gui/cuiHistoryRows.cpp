@@ -33,20 +33,49 @@ bool Contains(const std::string& text, const std::string& needle) {
 
 }  // namespace
 
-cuiHistoryRows::cuiHistoryRows(cmcGTex& table) : m_table(table) {}
+cuiHistoryRows::cuiHistoryRows(cmcGTex& table) {
+    static_assert(kWords.size() == std::tuple_size_v<decltype(m_words)>);
+    for (size_t i = 0; i < kWords.size(); ++i) {
+        m_words[i] = table.GetLine(kTexts, kWords[i].second);
+    }
+}
 
-std::string cuiHistoryRows::Word(const std::string& stored) const {
-    for (const auto& [word, line] : kWords) {
-        if (stored == word) {
-            return m_table.GetLine(kTexts, line);
+const std::string& cuiHistoryRows::Word(const std::string& stored) const {
+    for (size_t i = 0; i < kWords.size(); ++i) {
+        if (stored == kWords[i].first) {
+            return m_words[i];
         }
     }
     return stored;
 }
 
 std::vector<std::string> cuiHistoryRows::Cells(const indHistoryEntry& e) const {
-    return {e.time,       Word(e.operation), e.port,          indHistory::DeviceId(e),
-            e.deviceName, e.model,           Word(e.verified)};
+    std::vector<std::string> cells;
+    for (int c = 0; c < kColumns; ++c) {
+        cells.push_back(Cell(e, c));
+    }
+    return cells;
+}
+
+std::string cuiHistoryRows::Cell(const indHistoryEntry& e, int column) const {
+    switch (column) {
+        case 0:
+            return e.time;
+        case 1:
+            return Word(e.operation);
+        case 2:
+            return e.port;
+        case 3:
+            return indHistory::DeviceId(e);
+        case 4:
+            return e.deviceName;
+        case 5:
+            return e.model;
+        case 6:
+            return Word(e.verified);
+        default:
+            return {};
+    }
 }
 
 bool cuiHistoryRows::Matches(const indHistoryEntry& e, const std::string& needle) const {

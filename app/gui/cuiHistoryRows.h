@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,16 @@ public:
     explicit cuiHistoryRows(cmcGTex& table);
 
     std::vector<std::string> Cells(const indHistoryEntry& entry) const;
+    // One of Cells, made alone: the view asks for cells one at a time.
+    std::string Cell(const indHistoryEntry& entry, int column) const;
     // An empty needle keeps every entry; ASCII letters match in either case.
     bool Matches(const indHistoryEntry& entry, const std::string& needle) const;
 
 private:
     // The table's word for a stored operation or result; the stored word
     // when the table has none (an entry from a newer program).
-    std::string Word(const std::string& stored) const;
+    const std::string& Word(const std::string& stored) const;
 
-    cmcGTex& m_table;
+    // The table's words, looked up once: the search asks for one per entry.
+    std::array<std::string, 7> m_words;
 };

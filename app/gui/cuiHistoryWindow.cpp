@@ -6,10 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/gui/cuiHistoryModel.h"
 #include "app/gui/cuiHistoryWatch.h"
 #include "files/FileErr.h"
 #include "files/cmcRcfFile.h"
@@ -57,8 +58,7 @@ cuiHistoryWindow::cuiHistoryWindow(QWidget* owner, cmcGTex& table, cmcPrompt& pr
       m_prompt(prompt),
       m_settings(settings),
       m_history(std::move(folder), table),
-      m_actions(std::move(actions)),
-      m_rows(table) {
+      m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("historyWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(FromCp932(table.GetLine(kTexts, kTitle)));
@@ -117,27 +117,32 @@ void cuiHistoryWindow::Build() {
     m_search->setFocus();
 }
 
-QTableWidget* cuiHistoryWindow::BuildTable() {
-    m_grid = new QTableWidget(0, cuiHistoryRows::kColumns, this);
-    m_grid->setObjectName(QStringLiteral("historyTable"));
+QTableView* cuiHistoryWindow::BuildTable() {
     QStringList heads;
     for (int c = 0; c < cuiHistoryRows::kColumns; ++c) {
         heads << FromCp932(m_table.GetLine(kTexts, kFirstHead + c));
     }
-    m_grid->setHorizontalHeaderLabels(heads);
+    m_model = new cuiHistoryModel(m_table, heads, this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("historyTable"));
+    m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    connect(m_grid, &QTableWidget::itemSelectionChanged, this, &cuiHistoryWindow::UpdateButtons);
+    QItemSelectionModel* selection = m_grid->selectionModel();
+    connect(selection, &QItemSelectionModel::selectionChanged, this,
+            &cuiHistoryWindow::UpdateButtons);
     // The keyboard's row is the chosen one: tabbing into the list chooses
     // the row it lands on, so the buttons work without the mouse.
-    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (row >= 0 && m_grid->hasFocus() && m_grid->selectedItems().isEmpty()) {
-            m_grid->selectRow(row);
-        }
-    });
+    connect(selection, &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && m_grid->hasFocus() &&
+                    !m_grid->selectionModel()->hasSelection()) {
+                    m_grid->selectRow(current.row());
+                }
+            });
     // Enter and a double click.
     connect(m_grid, &QAbstractItemView::activated, this, &cuiHistoryWindow::Open);
     return m_grid;
@@ -172,57 +177,48 @@ void cuiHistoryWindow::Reload() {
     // The index only grows, so as many entries as shown are the same ones
     // (a notice about an image stored before its line, for one): the list
     // and its scroll position stay.
-    if (entries.size() == m_entries.size() &&
-        (entries.empty() || entries.back().number == m_entries.front().number)) {
+    const std::vector<indHistoryEntry>& shown = m_model->Entries();
+    if (entries.size() == shown.size() &&
+        (entries.empty() || entries.back().number == shown.front().number)) {
         return;
     }
     const int64_t selected = SelectedNumber();
     std::reverse(entries.begin(), entries.end());
-    m_entries = std::move(entries);
-    Fill(selected);
+    m_model->SetEntries(std::move(entries), Needle());
+    Shown(selected);
+}
+
+std::string cuiHistoryWindow::Needle() const {
+    return cmcQtText::ToCp932(m_search->text());
 }
 
 void cuiHistoryWindow::Fill(int64_t selected) {
-    const std::string needle = cmcQtText::ToCp932(m_search->text());
-    m_grid->setRowCount(0);
-    for (const indHistoryEntry& e : m_entries) {
-        if (!m_rows.Matches(e, needle)) {
-            continue;
-        }
-        const int row = m_grid->rowCount();
-        m_grid->insertRow(row);
-        const std::vector<std::string> cells = m_rows.Cells(e);
-        for (int c = 0; c < cuiHistoryRows::kColumns; ++c) {
-            m_grid->setItem(row, c, new QTableWidgetItem(FromCp932(cells[c])));
-        }
-        m_grid->item(row, 0)->setData(Qt::UserRole, static_cast<qlonglong>(e.number));
-    }
+    m_model->Filter(Needle());
+    Shown(selected);
+}
+
+void cuiHistoryWindow::Shown(int64_t selected) {
     m_grid->resizeColumnsToContents();
     SelectNumber(selected);
     UpdateButtons();
 }
 
 void cuiHistoryWindow::SelectNumber(int64_t number) {
-    for (int row = 0; row < m_grid->rowCount() && number != 0; ++row) {
-        if (m_grid->item(row, 0)->data(Qt::UserRole).toLongLong() == number) {
-            m_grid->selectRow(row);
-            m_grid->scrollToItem(m_grid->item(row, 0));
-            return;
-        }
+    const int row = number == 0 ? -1 : m_model->RowOf(number);
+    if (row >= 0) {
+        m_grid->selectRow(row);
+        m_grid->scrollTo(m_model->index(row, 0));
     }
 }
 
 int64_t cuiHistoryWindow::SelectedNumber() const {
-    const QList<QTableWidgetItem*> items = m_grid->selectedItems();
-    return items.isEmpty() ? 0
-                           : m_grid->item(items.front()->row(), 0)->data(Qt::UserRole).toLongLong();
+    const QModelIndexList rows = m_grid->selectionModel()->selectedRows();
+    return rows.isEmpty() ? 0 : m_model->EntryAt(rows.front().row()).number;
 }
 
 const indHistoryEntry* cuiHistoryWindow::Selected() const {
-    const int64_t number = SelectedNumber();
-    auto at = std::find_if(m_entries.begin(), m_entries.end(),
-                           [number](const indHistoryEntry& e) { return e.number == number; });
-    return at == m_entries.end() ? nullptr : &*at;
+    const QModelIndexList rows = m_grid->selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : &m_model->EntryAt(rows.front().row());
 }
 
 void cuiHistoryWindow::UpdateButtons() {

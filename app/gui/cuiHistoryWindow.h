@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/cuiHistoryRows.h"
 #include "files/indHistory.h"
 #include "files/indHistoryEntry.h"
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class cmcEeprom;
 class cmcGTex;
 class cmcPrompt;
+class cuiHistoryModel;
 class cuiHistoryWatch;
 class indEnviron;
 
@@ -49,10 +49,13 @@ public:
 
 private:
     void Build();
-    QTableWidget* BuildTable();
+    QTableView* BuildTable();
     void BuildButtons();
     // Shows the entries the search keeps, selecting the entry numbered so.
     void Fill(int64_t selected);
+    // After the rows changed: the columns fit, the entry numbered so chosen.
+    void Shown(int64_t selected);
+    std::string Needle() const;
     void SelectNumber(int64_t number);
     // The selected entry's number, 0 for none.
     int64_t SelectedNumber() const;
@@ -70,9 +73,8 @@ private:
     indEnviron& m_settings;
     indHistory m_history;
     Actions m_actions;
-    cuiHistoryRows m_rows;
-    std::vector<indHistoryEntry> m_entries;  // newest first
-    QTableWidget* m_grid = nullptr;
+    cuiHistoryModel* m_model = nullptr;
+    QTableView* m_grid = nullptr;
     QLineEdit* m_search = nullptr;
     QPushButton* m_open = nullptr;
     QPushButton* m_compare = nullptr;

@@ -9,9 +9,12 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "app/gui/cuiHistoryWindow.h"
 #include "files/FileErr.h"
 #include "files/indHistory.h"
+#include "files/indHistoryLine.h"
 #include "files/indImageFile.h"
 #include "model/cmcEeprom.h"
 #include "model/indImageMap.h"
@@ -99,6 +103,23 @@ protected:
         indHistory history(folder, app.table);
         ASSERT_TRUE(history.Record(e, image)) << history.Problem();
     }
+    // Writes the index the way the history appends to it, without images:
+    // listing and searching read only the index.
+    void WriteIndex(const std::string& folder, int count) {
+        fs::create_directories(folder);
+        std::ofstream index(indHistory(folder, app.table).IndexPath(), std::ios::binary);
+        index << indHistoryLine::kHeader;
+        for (int i = 0; i < count; ++i) {
+            char time[96];
+            std::snprintf(time, sizeof time, "2024-%02d-%02dT%02d:%02d:%02dZ", 1 + i / 8640000,
+                          1 + i / 86400 % 28, i / 3600 % 24, i / 60 % 60, i % 60);
+            indHistoryEntry e = Entry(i % 2 ? "write" : "read", static_cast<uint32_t>(i % 10),
+                                      static_cast<uint32_t>(i), "UNIT" + std::to_string(i), time,
+                                      i % 2 ? "same" : "");
+            e.image = "image" + std::to_string(i) + ".rcf";
+            index << indHistoryLine::Format(e);
+        }
+    }
     void RecordThree() {
         Record(Folder(), Entry("read", 12, 345, "ALPHA", "2024-05-01T10:00:00Z", ""));
         Record(Folder(), Entry("write", 12, 346, "BRAVO", "2024-05-02T09:00:00Z", "same"));
@@ -117,22 +138,22 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    QTableWidget* Table() { return Find<QTableWidget>("historyTable"); }
+    QTableView* Table() { return Find<QTableView>("historyTable"); }
+    int RowCount() { return Table()->model()->rowCount(); }
     QPushButton* Button(const char* name) { return Find<QPushButton>(name); }
-    QString Cell(int row, int col) {
-        QTableWidgetItem* item = Table()->item(row, col);
-        return item ? item->text() : QString();
-    }
+    QString Cell(int row, int col) { return Table()->model()->index(row, col).data().toString(); }
     // Device names, top to bottom.
     QStringList Names() {
         QStringList names;
-        for (int row = 0; row < Table()->rowCount(); ++row) {
+        for (int row = 0; row < RowCount(); ++row) {
             names << Cell(row, 4);
         }
         return names;
     }
     QString Text(int line) { return Utf(app.table.GetLine("GI_AppInd_History", line)); }
-    QPoint RowPoint(int row) { return Table()->visualItemRect(Table()->item(row, 0)).center(); }
+    QPoint RowPoint(int row) {
+        return Table()->visualRect(Table()->model()->index(row, 0)).center();
+    }
     void ClickRow(int row) {
         QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, RowPoint(row));
     }
@@ -171,8 +192,8 @@ TEST_F(HistoryWindowTest, ListsTheEntriesNewestFirstInTheTablesWords) {
     Open(Folder());
     EXPECT_EQ(window->windowTitle(), Text(0));
     EXPECT_FALSE(window->isModal());
-    ASSERT_EQ(Table()->rowCount(), 3);
-    EXPECT_EQ(Table()->horizontalHeaderItem(3)->text(), Text(5));
+    ASSERT_EQ(RowCount(), 3);
+    EXPECT_EQ(Table()->model()->headerData(3, Qt::Horizontal).toString(), Text(5));
     const QStringList newest = {QStringLiteral("2024-05-03T08:00:00Z"),
                                 Text(17),
                                 QStringLiteral("/dev/ttyUSB0"),
@@ -238,6 +259,21 @@ TEST_F(HistoryWindowTest, OpenAndCompareGetTheChosenEntrysImage) {
     EXPECT_TRUE(app.prompt.asked.empty());
 }
 
+TEST_F(HistoryWindowTest, TabbingIntoTheListChoosesTheRowItLandsOn) {
+    RecordThree();
+    Open(Folder());
+    window->activateWindow();
+    QLineEdit* search = Find<QLineEdit>("historySearch");
+    search->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasFocus(); }));
+    EXPECT_FALSE(Button("historyOpen")->isEnabled());
+    QTest::keyClick(search, Qt::Key_Tab);
+    ASSERT_TRUE(Table()->hasFocus());
+    EXPECT_TRUE(Button("historyOpen")->isEnabled());
+    QTest::keyClick(Table(), Qt::Key_Return);
+    EXPECT_EQ(opened, std::vector<std::string>{Sjis("本社")});
+}
+
 TEST_F(HistoryWindowTest, AnImageThatCannotBeReadIsShownAsAFileError) {
     RecordThree();
     std::vector<indHistoryEntry> entries;
@@ -275,11 +311,11 @@ TEST_F(HistoryWindowTest, FollowsEntriesRecordedWhileOpenAndKeepsTheChosenOne) {
     Open(Folder());
     ClickRow(1);
     Record(Folder(), Entry("before write", 9, 9, "DELTA", "2024-05-04T07:00:00Z", ""));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Table()->rowCount() == 4; }, kWatchBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RowCount() == 4; }, kWatchBoundMs));
     EXPECT_EQ(Cell(0, 4), QStringLiteral("DELTA"));
     EXPECT_EQ(Cell(0, 1), Text(18));
-    ASSERT_EQ(Table()->selectedItems().size(), 7);
-    EXPECT_EQ(Table()->selectedItems().front()->row(), 2) << "still BRAVO";
+    ASSERT_EQ(Table()->selectionModel()->selectedIndexes().size(), 7);
+    EXPECT_EQ(Table()->selectionModel()->selectedIndexes().front().row(), 2) << "still BRAVO";
     QTest::mouseClick(Button("historyOpen"), Qt::LeftButton);
     EXPECT_EQ(opened, std::vector<std::string>{"BRAVO"});
 }
@@ -287,14 +323,14 @@ TEST_F(HistoryWindowTest, FollowsEntriesRecordedWhileOpenAndKeepsTheChosenOne) {
 TEST_F(HistoryWindowTest, WaitsForAHistoryFolderThatDoesNotExistYet) {
     const std::string folder = (dir / "not" / "yet" / "history").string();
     Open(folder);
-    EXPECT_EQ(Table()->rowCount(), 0);
+    EXPECT_EQ(RowCount(), 0);
     for (const char* name : {"ALPHA", "BRAVO"}) {
         Record(folder, Entry("read", 1, 2, name, "2024-06-01T00:00:00Z", ""));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return Cell(0, 4) == QLatin1String(name); }, kWatchBoundMs))
             << name;
     }
-    EXPECT_EQ(Table()->rowCount(), 2);
+    EXPECT_EQ(RowCount(), 2);
 }
 
 TEST_F(HistoryWindowTest, TheCheckBoxIsTheBackupBeforeWriteSetting) {
@@ -324,6 +360,43 @@ TEST_F(HistoryWindowTest, ShowKeepsOneWindowAndRaisesIt) {
     Open(Folder());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(owner->findChildren<cuiHistoryWindow*>().size(), 1);
+}
+
+// Not a timed assertion: the figures are printed, and the rows are checked.
+TEST_F(HistoryWindowTest, AHundredThousandEntriesAreListedAndSearched) {
+    constexpr int kCount = 100000;
+    WriteIndex(Folder(), kCount);
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    const Clock::time_point start = Clock::now();
+    Open(Folder());
+    QCoreApplication::processEvents();
+    const double shown = ms(Clock::now() - start);
+    ASSERT_EQ(RowCount(), kCount);
+    EXPECT_EQ(Cell(0, 4), QStringLiteral("UNIT99999")) << "newest first";
+    EXPECT_EQ(Cell(kCount - 1, 3), QStringLiteral("0-0"));
+
+    // Each keystroke filters again; the slowest one is what a person feels.
+    const QString typed = QStringLiteral("UNIT12345");
+    QLineEdit* search = Find<QLineEdit>("historySearch");
+    double slowest = 0;
+    const Clock::time_point typing = Clock::now();
+    for (QChar ch : typed) {
+        const Clock::time_point key = Clock::now();
+        QTest::keyClicks(search, QString(ch));
+        QCoreApplication::processEvents();
+        slowest = std::max(slowest, ms(Clock::now() - key));
+    }
+    const double filtered = ms(Clock::now() - typing);
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("UNIT12345")});
+    Search(QString());
+    EXPECT_EQ(RowCount(), kCount);
+    std::printf(
+        "history of %d entries: shown in %.0f ms; %lld keystrokes filtered in %.0f ms, "
+        "the slowest %.0f ms\n",
+        kCount, shown, static_cast<long long>(typed.size()), filtered, slowest);
 }
 
 }  // namespace
