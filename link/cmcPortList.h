@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "link/cmcPortSurvey.h"
+
 class cmcPortMap;
 
 // The port lists of the port dialog, from sysfs. Each list is texts in
@@ -11,8 +13,9 @@ class cmcPortMap;
 // empty lists, never an error.
 class cmcPortList {
 public:
-    static constexpr const char* kSysRoot = "/sys";
-    static constexpr const char* kByIdDir = "/dev/serial/by-id";
+    // The system's folders, as the survey reads them.
+    static constexpr const char* kSysRoot = cmcPortSurvey::kSysRoot;
+    static constexpr const char* kByIdDir = cmcPortSurvey::kByIdDir;
 
     // Numbers of the tty devices that have real hardware behind them (a
     // "device" entry under class/tty), as the port map names them, and of

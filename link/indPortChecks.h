@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "link/cmcPortDiagnosis.h"
+#include "link/cmcPortSurvey.h"
 #include "link/indPortCheck.h"
 
 class cmcGTex;
-struct cmcPortDevice;
-struct cmcPortFault;
 
 // The checks of a connection test that the system answers, short of the
 // radio: the port exists, may be opened, is not held, no service takes it,
@@ -18,9 +18,9 @@ public:
     static constexpr int kLatencyLimitMs = 2;
 
     struct Places {
-        std::string sysRoot = "/sys";
-        std::string byIdDir = "/dev/serial/by-id";
-        std::string procRoot = "/proc";
+        std::string sysRoot = cmcPortSurvey::kSysRoot;
+        std::string byIdDir = cmcPortSurvey::kByIdDir;
+        std::string procRoot = cmcPortDiagnosis::kProcRoot;
     };
 
     explicit indPortChecks(cmcGTex& texts);
